@@ -71,7 +71,7 @@ constexpr const char* kBounds[] = {
 
 // Words that end an expression looking on, besides the bounds: what may
 // follow a column of a SELECT's list or a term of ORDER BY.
-constexpr const char* kAfterOperand[] = {"AS", "ASC", "DESC", "COLLATE"};
+constexpr const char* kAfterOperand[] = {"AS", "ASC", "DESC", "COLLATE", "NULLS"};
 
 // Words that end the list of a query's tables.
 constexpr const char* kAfterTables[] = {
@@ -123,8 +123,12 @@ private:
     std::vector<ColumnMention> mentions(std::size_t first, std::size_t last) const;
     std::vector<ColumnMention> leftOf(std::size_t end) const { return mentions(expressionStart(end), end); }
     std::vector<ColumnMention> rightFrom(std::size_t begin) const { return mentions(begin, expressionEnd(begin)); }
-    // The operand of the simple CASE whose WHEN stands at `when`, if it has one.
-    std::optional<std::vector<ColumnMention>> caseOperand(std::size_t when) const;
+    // Where the operand of the simple CASE whose WHEN stands at `when`
+    // begins, if it has one.
+    std::optional<std::size_t> caseOperandStart(std::size_t when) const;
+    // The members of the row value "(a, b)" that the tokens [first, last)
+    // are, each as its tokens [first, last); none for any other expression.
+    std::vector<std::pair<std::size_t, std::size_t>> rowMembers(std::size_t first, std::size_t last) const;
     // The expression of the tokens [first, last) as a comparison's operand.
     Operand operand(std::size_t first, std::size_t last) const;
     // Whether the tokens [first, last) are a column alone: a name, or names
@@ -133,6 +137,8 @@ private:
     // The comparisons of expressions with each other, and the compound queries.
     void readComparisons();
     void readCompounds();
+    // The expressions the queries group, sort or pick their rows by.
+    void readSorted();
 
     std::vector<int> m_depth;       // the parentheses open around each
     std::vector<int> m_scope;       // the query each lies in
@@ -261,6 +267,10 @@ std::vector<OutputColumn> Reader::outputColumns(std::size_t select) const
         } else if (last == first + 3 && isName(first) && symbol(first + 1, ".") && symbol(first + 2, "*")) {
             column.all = true;
             column.allOf = name(first);
+        }
+        if (column.all) {
+            column.begin = at(first).begin;
+            column.end = endOf(last - 1);
         } else if (last > first) {
             // "expression AS name", "expression name", or a column alone.
             if (last >= first + 2 && isName(last - 1) && !wordOf(last - 1, kKeywords) && !word(last - 2, "COLLATE")
@@ -303,6 +313,9 @@ void Reader::readFrom(std::size_t from, int scope)
 {
     const int depth = m_depth[from];
     bool tableNext = true;
+    bool natural = false;
+    auto& tables = m_out.scopes[std::size_t(scope)].tables;
+    auto& shared = m_out.scopes[std::size_t(scope)].sharedJoins;
     std::size_t j = from + 1;
     while (j < size() && m_depth[j] >= depth) {
         if (m_depth[j] > depth) {
@@ -316,8 +329,25 @@ void Reader::readFrom(std::size_t from, int scope)
             ++j;
             continue;
         }
+        if (word(j, "NATURAL"))
+            natural = true;
+        if (word(j, "USING") && symbol(j + 1, "(") && !tables.empty()) {
+            SharedColumnsJoin join{tables.size() - 1, false, {}};
+            const std::size_t close = closing(j + 1);
+            for (std::size_t k = j + 2; k < close; ++k) {
+                if (isName(k))
+                    join.columns.push_back(name(k));
+            }
+            shared.push_back(std::move(join));
+            j = close + 1;
+            continue;
+        }
         if (tableNext && !wordOf(j, kJoinWords)) {
+            const std::size_t count = tables.size();
             const std::size_t next = readTable(j, scope);
+            if (natural && tables.size() > count)
+                shared.push_back({count, true, {}});
+            natural = false;
             tableNext = false;
             j = next > j ? next : j + 1;
             continue;
@@ -349,7 +379,7 @@ void Reader::readScopes()
     const auto openScope = [&](int at) {
         while (!open.empty() && open.back().depth >= at)
             open.pop_back();
-        m_out.scopes.push_back({{}, open.empty() ? -1 : open.back().scope, {}});
+        m_out.scopes.push_back({{}, open.empty() ? -1 : open.back().scope, {}, {}});
         open.push_back({int(m_out.scopes.size()) - 1, at});
         return open.back().scope;
     };
@@ -445,7 +475,7 @@ std::vector<ColumnMention> Reader::mentions(std::size_t first, std::size_t last)
     return out;
 }
 
-std::optional<std::vector<ColumnMention>> Reader::caseOperand(std::size_t when) const
+std::optional<std::size_t> Reader::caseOperandStart(std::size_t when) const
 {
     int level = 0;
     for (std::size_t j = when; j > 0; --j) {
@@ -463,7 +493,7 @@ std::optional<std::vector<ColumnMention>> Reader::caseOperand(std::size_t when) 
             }
             if (word(k + 1, "WHEN"))
                 return std::nullopt;  // a searched CASE: its WHEN holds a condition
-            return rightFrom(k + 1);
+            return k + 1;
         }
     }
     return std::nullopt;
@@ -478,6 +508,24 @@ bool Reader::columnAlone(std::size_t first, std::size_t last) const
             return false;
     }
     return true;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> Reader::rowMembers(std::size_t first, std::size_t last) const
+{
+    std::vector<std::pair<std::size_t, std::size_t>> members;
+    if (last <= first || last > size() || !symbol(first, "(") || closing(first) != last - 1
+        || word(first + 1, "SELECT"))
+        return members;
+    std::size_t begin = first + 1;
+    for (std::size_t j = first + 1; j < last; ++j) {
+        if (j == last - 1 || (m_depth[j] == m_depth[first] + 1 && symbol(j, ","))) {
+            members.emplace_back(begin, j);
+            begin = j + 1;
+        }
+    }
+    if (members.size() < 2)
+        members.clear();
+    return members;
 }
 
 Operand Reader::operand(std::size_t first, std::size_t last) const
@@ -534,6 +582,15 @@ void Reader::readComparisons()
             if (op == QLatin1String("<<") || op == QLatin1String(">>")
                 || (op == QLatin1String("=") && assigning == m_depth[i]))
                 continue;
+            const auto left = rowMembers(expressionStart(i), i);
+            const auto right = rowMembers(k, expressionEnd(k));
+            if (!left.empty() && left.size() == right.size()) {
+                for (std::size_t m = 0; m < left.size(); ++m) {
+                    m_out.comparisons.push_back({{operand(left[m].first, left[m].second),
+                                                  operand(right[m].first, right[m].second)}});
+                }
+                continue;
+            }
             comparison.operands = {before(i), after(k)};
         } else if (word(i, "LIKE") || word(i, "GLOB")) {
             comparison.operands = {before(withoutNot(i)), after(i + 1)};
@@ -549,6 +606,24 @@ void Reader::readComparisons()
             comparison.operands = {before(withoutNot(i)), operand(i + 1, lowEnd), after(lowEnd + 1)};
         } else if (word(i, "IN") && symbol(i + 1, "(")) {
             comparison.operands = {before(withoutNot(i))};
+            const std::size_t end = withoutNot(i);
+            const auto members = rowMembers(expressionStart(end), end);
+            if (!members.empty() && word(i + 2, "SELECT")) {
+                // Each member against the column of its place in each SELECT.
+                for (std::size_t m = 0; m < members.size(); ++m) {
+                    Comparison member{{operand(members[m].first, members[m].second)}};
+                    for (const int query : queriesIn(i + 1)) {
+                        const std::vector<OutputColumn>& columns = m_out.scopes[std::size_t(query)].columns;
+                        if (columns.size() != members.size() || columns[m].all)
+                            continue;
+                        const OutputColumn& column = columns[m];
+                        member.operands.push_back({column.begin, column.end, column.mentions, false, column.collated});
+                    }
+                    if (member.operands.size() >= 2 && member.operands.front().begin < member.operands.front().end)
+                        m_out.comparisons.push_back(std::move(member));
+                }
+                continue;
+            }
             if (word(i + 2, "SELECT")) {
                 for (const int query : queriesIn(i + 1)) {
                     const std::vector<OutputColumn>& columns = m_out.scopes[std::size_t(query)].columns;
@@ -566,6 +641,11 @@ void Reader::readComparisons()
                     j = end + 1;
                 }
             }
+        } else if (word(i, "WHEN")) {
+            const std::optional<std::size_t> caseStart = caseOperandStart(i);
+            if (!caseStart)
+                continue;
+            comparison.operands = {operand(*caseStart, expressionEnd(*caseStart)), after(i + 1)};
         } else {
             continue;
         }
@@ -607,11 +687,44 @@ void Reader::readCompounds()
         done(arms);
 }
 
+void Reader::readSorted()
+{
+    for (std::size_t i = 0; i < size(); ++i) {
+        if ((word(i, "GROUP") || word(i, "ORDER")) && word(i + 1, "BY")) {
+            // Its terms, up to what ends the clause at its depth.
+            const int depth = m_depth[i];
+            std::size_t j = i + 2;
+            while (j < size()) {
+                const std::size_t end = expressionEnd(j);
+                m_out.sorted.push_back(operand(j, end));
+                std::size_t next = end;
+                while (next < size() && m_depth[next] >= depth && !symbol(next, ",;")
+                       && !(m_depth[next] == depth && (wordOf(next, kAfterTables) || symbol(next, ")"))))
+                    ++next;
+                if (!symbol(next, ",") || m_depth[next] != depth)
+                    break;
+                j = next + 1;
+            }
+        } else if (isName(i) && symbol(i + 1, "(")) {
+            // min(x), max(x), and an aggregate of DISTINCT x.
+            const std::size_t close = closing(i + 1);
+            std::size_t first = i + 2;
+            if (word(first, "DISTINCT"))
+                ++first;
+            else if (!word(i, "MIN") && !word(i, "MAX"))
+                continue;
+            if (expressionEnd(first) == close)
+                m_out.sorted.push_back(operand(first, close));
+        }
+    }
+}
+
 ComparedTexts Reader::read()
 {
     readScopes();
     readComparisons();
     readCompounds();
+    readSorted();
     const auto comparing = [&](std::size_t i) { return word(i, "LIKE") || word(i, "GLOB"); };
     // The operator's first symbol before `at` ("<>", ">=", "!=" are two).
     const auto operatorStart = [&](std::size_t at) {
@@ -646,8 +759,7 @@ ComparedTexts Reader::read()
             continue;
         const std::size_t before = i > 0 ? i - 1 : size();  // no such token for the first
         const bool assigned = assigning == inList.size() && symbol(before, "=") && !(i >= 2 && symbol(i - 2, "=<>!"));
-        const std::optional<std::vector<ColumnMention>> simpleCase =
-            word(before, "WHEN") ? caseOperand(before) : std::nullopt;
+        const std::optional<std::size_t> caseStart = word(before, "WHEN") ? caseOperandStart(before) : std::nullopt;
         std::optional<std::vector<ColumnMention>> columns;
         if (symbol(before, "=<>") && !assigned) {
             columns = leftOf(operatorStart(before));
@@ -657,8 +769,8 @@ ComparedTexts Reader::read()
             columns = leftOf(withoutNot(i - 3));
         } else if ((symbol(before, "(") || symbol(before, ",")) && !inList.empty() && inList.back()) {
             columns = leftOf(withoutNot(parens.back() - 1));
-        } else if (simpleCase) {
-            columns = simpleCase;
+        } else if (caseStart) {
+            columns = rightFrom(*caseStart);
         } else if (symbol(i + 1, "=<>!")) {
             std::size_t k = i + 1;
             while (symbol(k, "=<>!"))

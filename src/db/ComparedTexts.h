@@ -3,6 +3,7 @@
 #include "db/SqlText.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -39,7 +40,8 @@ struct NamedTable {
 
 // A column of a SELECT's result: its name (the alias, or the column's own
 // name for a column alone) and the columns of its expression; or all the
-// columns of its tables ("*"), or of one of them ("b.*": `allOf` "b").
+// columns of its tables ("*"), or of one of them ("b.*": `allOf` "b"),
+// standing from `begin` to `end` too.
 struct OutputColumn {
     QString name;
     std::vector<ColumnMention> mentions;
@@ -54,6 +56,15 @@ struct OutputColumn {
     bool collated = false;
 };
 
+// A join by the columns its two sides share: NATURAL, or USING (columns).
+// The table joined is the query's table at `table`; those before it are the
+// other side.
+struct SharedColumnsJoin {
+    std::size_t table = 0;
+    bool natural = false;
+    QStringList columns;
+};
+
 // One query: a SELECT, a sub-query, or the UPDATE or DELETE itself. A
 // column named in it is looked for in its tables, then in those of the
 // query it lies in (`parent`, -1 for none), and so on outwards. A SELECT
@@ -62,6 +73,7 @@ struct QueryScope {
     std::vector<NamedTable> tables;
     int parent = -1;
     std::vector<OutputColumn> columns;
+    std::vector<SharedColumnsJoin> sharedJoins;
 };
 
 struct ComparedText {
@@ -84,7 +96,10 @@ struct Operand {
 // The expressions one comparison sets against each other: the two sides of
 // =, <>, <, >, IS, LIKE, GLOB; the three of BETWEEN ... AND; what stands
 // before IN and each value of its list, or the first column of each SELECT
-// of its sub-query.
+// of its sub-query; a simple CASE's operand and the value of one WHEN. Row
+// values are compared member by member: "(a, b) = (c, d)" is two
+// comparisons, and "(a, b) IN (SELECT c, d ...)" sets a against c and b
+// against d.
 struct Comparison {
     std::vector<Operand> operands;
 };
@@ -93,6 +108,10 @@ struct ComparedTexts {
     std::vector<QueryScope> scopes;
     std::vector<ComparedText> texts;  // in the order of the text
     std::vector<Comparison> comparisons;
+    // The expressions a query groups, sorts or picks its rows by, which the
+    // engine compares with each other: the terms of GROUP BY and ORDER BY,
+    // the argument of min() and max() and an aggregate's DISTINCT one.
+    std::vector<Operand> sorted;
     // The SELECTs of each compound query (UNION [ALL], INTERSECT, EXCEPT),
     // by their scopes, the first first.
     std::vector<std::vector<int>> compounds;

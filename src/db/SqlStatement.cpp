@@ -3,8 +3,8 @@
 #include "db/DataError.h"
 #include "db/ComparedTexts.h"
 #include "db/SqlConnectionPrivate.h"
-#include "db/SqlFunctions.h"
 #include "db/SqlText.h"
+#include "db/TextPages.h"
 #include "db/ValueKind.h"
 #include "dbf/ExactNumber.h"
 
@@ -16,9 +16,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
-#include <functional>
 #include <map>
-#include <set>
 #include <utility>
 
 SqlStatement::SqlStatement(SqlConnection& connection, const QString& sql) : m_connection(connection), m_sql(sql)
@@ -37,230 +35,6 @@ SqlStatement::SqlStatement(SqlConnection& connection, const QString& sql) : m_co
 }
 
 namespace {
-
-// How a text compared with a column goes: as given (a memory table's
-// column), or as a table of that code page stores it.
-enum class TextPage { AsGiven, Cp866, Cp1251 };
-
-TextPage pageOf(TextCodec codec)
-{
-    return codec == TextCodec::Cp866 ? TextPage::Cp866 : TextPage::Cp1251;
-}
-
-std::optional<TextCodec> codecOf(TextPage page)
-{
-    switch (page) {
-    case TextPage::Cp866:
-        return TextCodec::Cp866;
-    case TextPage::Cp1251:
-        return TextCodec::Cp1251;
-    case TextPage::AsGiven:
-        break;
-    }
-    return std::nullopt;
-}
-
-// The page each compared text of a statement meets: that of the table
-// whose column it is compared with, the column found by its table's name
-// or alias, or by its name among the tables of its query and then of the
-// queries around it; a column of a sub-query in the FROM or of a table of
-// the WITH by the columns its result's column is made of. A text whose
-// columns cannot be told (none at all, columns of two pages, a sub-query's
-// column made of nothing named) goes by the statement's tables: cp866 when
-// it names a table of that page, else cp1251 when it names a file, else as
-// given.
-class TextPages {
-public:
-    // `tablePage`: the page of a table the statement names, nothing for a
-    // name that is none (or a file that cannot be read: the statement's
-    // first step reports it); `fieldOf`: whether that table has a column,
-    // and whether it holds text (a memory table's column may).
-    using TablePage = std::function<std::optional<TextPage>(const QString& table)>;
-    enum class Field { None, Text, Other };
-    using FieldOf = std::function<Field(const QString& table, const QString& column)>;
-
-    TextPages(TablePage tablePage, FieldOf fieldOf, const QStringList& tables,
-              const std::vector<sqltext::QueryScope>& scopes)
-        : m_tablePage(std::move(tablePage)), m_fieldOf(std::move(fieldOf)), m_scopes(scopes)
-    {
-        for (const QString& name : tables) {
-            const std::optional<TextPage> page = m_tablePage(name);
-            if (!page || *page == TextPage::AsGiven)
-                continue;
-            if (m_fallback == TextPage::AsGiven || *page == TextPage::Cp866)
-                m_fallback = *page;
-        }
-    }
-
-    TextPage of(const sqltext::ComparedText& text) const
-    {
-        std::optional<TextPage> found;
-        for (const sqltext::ColumnMention& column : text.columns) {
-            const std::optional<TextPage> page = single(pagesOfColumn(column));
-            if (!page)
-                continue;
-            if (found && *found != *page)
-                return m_fallback;
-            found = page;
-        }
-        return found ? *found : m_fallback;
-    }
-
-    // The pages the texts of an expression of these columns may come from
-    // (a column of a compound sub-query's result from each of its SELECTs;
-    // a column of numbers or dates from none), and Untold where a column's
-    // cannot be told.
-    enum Pages : unsigned { None = 0, Dos = 1, Windows = 2, Given = 4, Untold = 8 };
-    unsigned pagesOf(const std::vector<sqltext::ColumnMention>& columns) const
-    {
-        unsigned pages = None;
-        for (const sqltext::ColumnMention& column : columns)
-            pages |= pagesOfColumn(column);
-        return pages;
-    }
-
-private:
-    static unsigned bitOf(const std::optional<TextPage>& page)
-    {
-        if (!page)
-            return Untold;
-        switch (*page) {
-        case TextPage::Cp866:
-            return Dos;
-        case TextPage::Cp1251:
-            return Windows;
-        case TextPage::AsGiven:
-            break;
-        }
-        return Given;
-    }
-
-    // The one page of these, nothing for none or more.
-    static std::optional<TextPage> single(unsigned pages)
-    {
-        switch (pages) {
-        case Dos:
-            return TextPage::Cp866;
-        case Windows:
-            return TextPage::Cp1251;
-        case Given:
-            return TextPage::AsGiven;
-        default:
-            return std::nullopt;
-        }
-    }
-
-    static bool names(const sqltext::NamedTable& table, const QString& qualifier)
-    {
-        if (!table.alias.isEmpty())
-            return table.alias.compare(qualifier, Qt::CaseInsensitive) == 0;
-        static const QLatin1StringView dbf(".dbf");
-        return table.name.compare(qualifier, Qt::CaseInsensitive) == 0
-               || (table.name.endsWith(dbf, Qt::CaseInsensitive)
-                   && QStringView(table.name).chopped(dbf.size()).compare(qualifier, Qt::CaseInsensitive) == 0);
-    }
-
-    // A sub-query's columns come from queries that may hold sub-queries in
-    // turn; a table of the WITH that names itself stops there.
-    static constexpr int kDeepest = 16;
-
-    // The pages of all the columns; Untold when there are none.
-    unsigned pagesOfColumns(const std::vector<sqltext::ColumnMention>& columns, int depth) const
-    {
-        if (columns.empty())
-            return Untold;
-        unsigned pages = None;
-        for (const sqltext::ColumnMention& column : columns)
-            pages |= pagesOfColumn(column, depth);
-        return pages;
-    }
-
-    // Where a column of the result of a sub-query (its SELECTs) comes from:
-    // the result's column of that name, by its place in each SELECT of a
-    // compound one; or, through a "*", the column of the SELECT's tables.
-    static std::optional<int> placeOf(const std::vector<sqltext::OutputColumn>& columns, const QString& name)
-    {
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            if (!columns[i].all && columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
-                return int(i);
-        }
-        return std::nullopt;
-    }
-
-    static bool anyAll(const std::vector<sqltext::OutputColumn>& columns)
-    {
-        return std::any_of(columns.begin(), columns.end(), [](const auto& c) { return c.all; });
-    }
-
-    unsigned pagesOfResult(const std::vector<int>& queries, const QString& name, int depth) const
-    {
-        if (depth > kDeepest)
-            return Untold;
-        const sqltext::QueryScope& first = m_scopes[std::size_t(queries.front())];
-        const std::optional<int> place = placeOf(first.columns, name);
-        if (!place) {
-            // Only "*" of the one SELECT's tables can give it.
-            if (queries.size() != 1 || first.columns.size() != 1 || !first.columns.front().all)
-                return Untold;
-            return pagesOfColumn({first.columns.front().allOf, name, queries.front()}, depth + 1);
-        }
-        unsigned pages = None;
-        for (const int query : queries) {
-            const auto& columns = m_scopes[std::size_t(query)].columns;
-            if (queries.size() > 1 && (anyAll(columns) || columns.size() != first.columns.size()))
-                return Untold;
-            pages |= pagesOfColumns(columns[std::size_t(*place)].mentions, depth + 1);
-        }
-        return pages;
-    }
-
-    // Whether the table has a column of that name: a sub-query's result
-    // by its name, or through a "*" as a table of the sub-query's has it.
-    bool holds(const sqltext::NamedTable& table, const QString& column, int depth) const
-    {
-        if (table.queries.empty())
-            return m_fieldOf(table.name, column) != Field::None;
-        if (depth > kDeepest)
-            return false;
-        const sqltext::QueryScope& query = m_scopes[std::size_t(table.queries.front())];
-        if (placeOf(query.columns, column))
-            return true;
-        for (const sqltext::OutputColumn& all : query.columns) {
-            if (!all.all)
-                continue;
-            for (const sqltext::NamedTable& inner : query.tables) {
-                if ((all.allOf.isEmpty() || names(inner, all.allOf)) && holds(inner, column, depth + 1))
-                    return true;
-            }
-        }
-        return false;
-    }
-
-    unsigned pagesOfColumn(const sqltext::ColumnMention& column, int depth = 0) const
-    {
-        for (int s = column.scope; s >= 0 && s < int(m_scopes.size()); s = m_scopes[std::size_t(s)].parent) {
-            unsigned pages = None;
-            bool matched = false;
-            for (const sqltext::NamedTable& table : m_scopes[std::size_t(s)].tables) {
-                if (column.table.isEmpty() ? !holds(table, column.column, depth) : !names(table, column.table))
-                    continue;
-                matched = true;
-                if (!table.queries.empty())
-                    pages |= pagesOfResult(table.queries, column.column, depth);
-                else if (m_fieldOf(table.name, column.column) != Field::Other)
-                    pages |= bitOf(m_tablePage(table.name));
-            }
-            if (matched)
-                return pages;
-        }
-        return Untold;
-    }
-
-    TablePage m_tablePage;
-    FieldOf m_fieldOf;
-    const std::vector<sqltext::QueryScope>& m_scopes;
-    TextPage m_fallback = TextPage::AsGiven;
-};
 
 // A parameter's own name for the texts compared in one page, where it is
 // compared in another too or also written: "naz__cp866".
@@ -288,6 +62,17 @@ std::optional<TextPage> tablePageOf(const auto& d, const QString& name)
 TextPages textPagesOf(const auto& d, const QStringList& tables, const std::vector<sqltext::QueryScope>& scopes)
 {
     const auto tablePage = [&d](const QString& name) { return tablePageOf(d, name); };
+    const auto fieldsOf = [&d](const QString& name) {
+        QStringList names;
+        const auto it = d.attached.find(name.toLower());
+        if (it == d.attached.end())
+            return names;
+        for (const auto& field : it->second.dbfLayout)
+            names.push_back(field.name);
+        for (const auto& field : it->second.memoryLayout)
+            names.push_back(field.name);
+        return names;
+    };
     const auto fieldOf = [&d](const QString& name, const QString& column) {
         using Field = TextPages::Field;
         const auto it = d.attached.find(name.toLower());
@@ -304,7 +89,7 @@ TextPages textPagesOf(const auto& d, const QStringList& tables, const std::vecto
                                                                                                : Field::Other;
         return Field::None;
     };
-    return TextPages(tablePage, fieldOf, tables, scopes);
+    return TextPages(tablePage, fieldOf, fieldsOf, tables, scopes);
 }
 
 }  // namespace
@@ -375,95 +160,41 @@ void SqlStatement::compareAcrossPages()
 {
     // Most statements read tables of one page: they go as written.
     bool dos = false;
-    bool windows = false;
-    for (const QString& name : m_tables) {
+    bool typed = false;
+    const auto note = [&](const QString& name) {
         const std::optional<TextPage> page = tablePageOf(*m_connection.d, name);
         dos = dos || page == TextPage::Cp866;
-        windows = windows || page == TextPage::Cp1251;
-    }
-    if (!dos || !windows)
+        typed = typed || page == TextPage::Cp1251 || page == TextPage::AsGiven;
+    };
+    for (const QString& name : m_tables)
+        note(name);
+    const bool shared = m_sql.contains(QLatin1String("USING"), Qt::CaseInsensitive)
+                        || m_sql.contains(QLatin1String("NATURAL"), Qt::CaseInsensitive);
+    if (!(dos && typed) && !shared)
         return;
     const sqltext::ComparedTexts compared = sqltext::comparedTexts(m_sql);
-    const TextPages pages = textPagesOf(*m_connection.d, m_tables, compared.scopes);
-    // What goes in at each place of the text, in this order: the ends of
-    // the expressions wrapped, a collation, an alias, the starts.
-    struct Insertion {
-        QString closes;
-        QString collation;
-        QString alias;
-        QString opens;
-    };
-    std::map<qsizetype, Insertion> insertions;
-    const QString function = QLatin1String(sqlfunctions::kDosFormFunction) + QLatin1Char('(');
-    std::set<std::pair<qsizetype, qsizetype>> wrapped;
-    for (const sqltext::Comparison& comparison : compared.comparisons) {
-        std::vector<unsigned> of;
-        for (const sqltext::Operand& operand : comparison.operands)
-            of.push_back(pages.pagesOf(operand.columns));
-        bool meet = false;
-        for (std::size_t i = 0; i < of.size(); ++i) {
-            for (std::size_t j = 0; j < of.size(); ++j)
-                meet = meet || (i != j && (of[i] & TextPages::Dos) && (of[j] & TextPages::Windows));
-        }
-        if (!meet)
-            continue;
-        // The side the cp1251 tables give is compared as the cp866 side
-        // stores its text; the cp866 column stays bare, so that its table
-        // is still searched by it. A column alone keeps its collation.
-        for (std::size_t i = 0; i < of.size(); ++i) {
-            const sqltext::Operand& operand = comparison.operands[i];
-            if (!(of[i] & TextPages::Windows) || !wrapped.insert({operand.begin, operand.end}).second)
-                continue;
-            insertions[operand.begin].opens += function;
-            insertions[operand.end].closes += QLatin1Char(')');
-            if (operand.alone && !operand.collated)
-                insertions[operand.end].collation =
-                    QStringLiteral(" COLLATE ") + QLatin1String(sqlfunctions::kTextCollation);
-        }
-    }
-    // A compound query whose column holds texts of both pages compares
-    // them (UNION, INTERSECT, EXCEPT; DISTINCT, GROUP BY and joins over it
-    // as a sub-query) as cp866 tables store them, while each row keeps its
-    // text: the engine takes the column's collation from its first SELECT.
-    for (const std::vector<int>& arms : compared.compounds) {
-        const std::vector<sqltext::OutputColumn>& first = compared.scopes[std::size_t(arms.front())].columns;
-        for (std::size_t c = 0; c < first.size(); ++c) {
-            unsigned held = TextPages::None;
-            for (const int arm : arms) {
-                const std::vector<sqltext::OutputColumn>& columns = compared.scopes[std::size_t(arm)].columns;
-                if (columns.size() != first.size() || columns[c].all) {
-                    held = TextPages::Untold;
-                    break;
-                }
-                held |= pages.pagesOf(columns[c].mentions);
-            }
-            if ((held & TextPages::Dos) && (held & TextPages::Windows) && !first[c].collated)
-                insertions[first[c].end].collation =
-                    QStringLiteral(" COLLATE ") + QLatin1String(sqlfunctions::kDosFormCollation);
-        }
-    }
-    if (insertions.empty())
-        return;
-    // A result column changed keeps the name the engine gives it as written.
+    // The engine does not tell of a table whose columns are only compared
+    // by a join of shared columns (USING, NATURAL): the text names it.
     for (const sqltext::QueryScope& scope : compared.scopes) {
-        for (const sqltext::OutputColumn& column : scope.columns) {
-            if (column.all || column.aliased || column.begin == column.end)
-                continue;
-            const auto in = insertions.lower_bound(column.begin);
-            if (in == insertions.end() || in->first > column.end)
-                continue;
-            const QString name = column.alone && !column.name.isEmpty()
-                                     ? column.name
-                                     : m_sql.mid(column.begin, column.end - column.begin);
-            insertions[column.end].alias = QStringLiteral(" AS ") + sqltext::quoteName(name);
+        for (const sqltext::NamedTable& table : scope.tables) {
+            if (table.queries.empty() && !m_tables.contains(table.name, Qt::CaseInsensitive))
+                note(table.name);
         }
     }
-    std::vector<sqltext::Replacement> replacements;
-    for (const auto& [at, in] : insertions)
-        replacements.push_back({{sqltext::Token::Space, at, 0}, in.closes + in.collation + in.alias + in.opens});
+    if (!dos || !typed)
+        return;
+    const CrossPageText text =
+        comparedAcrossPages(m_sql, compared, textPagesOf(*m_connection.d, m_tables, compared.scopes));
+    if (!text.refused.isEmpty()) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw m_connection.d->error(text.refused, m_tables);
+    }
+    if (text.sql == m_sql)
+        return;
     sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
-    m_sql = sqltext::withReplaced(m_sql, std::move(replacements));
+    m_sql = text.sql;
     m_stmt = m_connection.d->prepare(m_sql, m_tables, m_written);
 }
 

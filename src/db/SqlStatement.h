@@ -93,9 +93,11 @@ private:
     // column it is compared with stores it (preparing it again when one
     // changes), and notes how the parameters' bound texts go the same way.
     void mapConditionTexts();
-    // Where texts of tables of the two code pages meet (a join, IN a
-    // sub-query, a compound query), compares them as the cp866 tables store
-    // them (preparing it again); a statement of one page goes as written.
+    // Where texts of a cp866 table meet those of a cp1251 or a memory table
+    // (a join, IN a sub-query, a compound query, a grouping over one),
+    // compares them as the cp866 tables store them (preparing it again;
+    // db/TextPages.h); a statement of one page goes as written. Throws
+    // DataError for a join by a shared column of both (USING, NATURAL).
     void compareAcrossPages();
 
     SqlConnection& m_connection;

@@ -6,6 +6,7 @@
 // whichever page a table is in, and each row keeps its own text.
 #include "DbTestTables.h"
 
+#include "db/DataError.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "db/SqlStatement.h"
@@ -109,6 +110,38 @@ TEST_F(CrossPageComparison, ColumnsOfBothPagesCompareTheirLetters)
         {"SELECT COUNT(*) FROM (SELECT NAZ FROM \"Dos.dbf\" UNION ALL SELECT NAZ FROM \"Win.dbf\") s "
          "WHERE s.NAZ = 'ІВАН'",
          "2"},
+        // Row values, compared member by member.
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON (d.K, d.NAZ) = (w.K, w.NAZ) ORDER BY 1", "1,2,3"},
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON (w.NAZ, w.K) = (d.NAZ, d.K) ORDER BY 1", "1,2,3"},
+        {"SELECT K FROM \"Dos.dbf\" WHERE (K, NAZ) IN (SELECT K, NAZ FROM \"Win.dbf\") ORDER BY 1", "1,2,3"},
+        {"SELECT K FROM \"Win.dbf\" WHERE (NAZ, K) NOT IN (SELECT NAZ, K FROM \"Dos.dbf\")", "5"},
+        // A simple CASE compares its operand with each WHEN.
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON CASE d.NAZ WHEN w.NAZ THEN 1 END = 1 ORDER BY 1",
+         "1,2,3"},
+        {"SELECT SUM(CASE w.NAZ WHEN 'x' THEN 0 WHEN d.NAZ THEN 1 ELSE 0 END) FROM \"Dos.dbf\" d, \"Win.dbf\" w", "3"},
+        // A compound whose SELECTs give every column of their tables.
+        {"SELECT COUNT(*) FROM (SELECT * FROM \"Dos.dbf\" UNION SELECT NAZ, K FROM \"Win.dbf\")", "5"},
+        {"SELECT COUNT(*) FROM (SELECT d.* FROM \"Dos.dbf\" d INTERSECT SELECT * FROM \"Win.dbf\")", "3"},
+        {"SELECT * FROM \"Win.dbf\" EXCEPT SELECT * FROM \"Dos.dbf\"", "Олена"},
+        {"SELECT COUNT(*) FROM (SELECT * FROM \"Dos.dbf\" UNION ALL SELECT * FROM \"Win.dbf\") s "
+         "JOIN \"Dos.dbf\" d ON d.NAZ = s.NAZ",
+         "7"},
+        // Expressions over a column of both pages, grouped, ordered or picked.
+        {"SELECT COUNT(*) FROM (SELECT trim(NAZ) FROM (SELECT NAZ FROM \"Dos.dbf\" UNION ALL "
+         "SELECT NAZ FROM \"Win.dbf\") GROUP BY trim(NAZ))",
+         "5"},
+        {"SELECT COUNT(DISTINCT trim(NAZ)) FROM (SELECT NAZ FROM \"Dos.dbf\" UNION ALL SELECT NAZ FROM \"Win.dbf\")",
+         "5"},
+        {"SELECT COUNT(*) FROM (SELECT DISTINCT upper(NAZ) FROM (SELECT NAZ FROM \"Win.dbf\" UNION ALL "
+         "SELECT NAZ FROM \"Dos.dbf\"))",
+         "5"},
+        {"SELECT COUNT(*) FROM (SELECT t FROM (SELECT trim(NAZ) t FROM (SELECT NAZ FROM \"Dos.dbf\" UNION ALL "
+         "SELECT NAZ FROM \"Win.dbf\")) GROUP BY t)",
+         "5"},
+        {"SELECT MAX(trim(NAZ)) FROM (SELECT NAZ FROM \"Dos.dbf\" UNION ALL SELECT NAZ FROM \"Win.dbf\")", "Петро"},
+        {"SELECT K FROM (SELECT NAZ, K FROM \"Dos.dbf\" UNION ALL SELECT NAZ, K FROM \"Win.dbf\") "
+         "ORDER BY trim(NAZ), K",
+         "3,3,2,2,1,1,5,4"},
     };
     SqlConnection conn(dir.path());
     for (const Case& c : cases) {
@@ -212,4 +245,92 @@ TEST_F(CrossPageComparison, WritesFindTheirRowsAcrossPages)
     SqlQuery left(conn, QStringLiteral("SELECT K FROM \"Dos.dbf\" ORDER BY K"));
     left.open();
     EXPECT_EQ(firstColumn(left.rows()), QStringLiteral("1"));
+}
+
+// The program's own memory tables keep their texts as typed, as a cp1251
+// table does: met with a cp866 table's column they compare by letters too,
+// and the cp866 table is still searched by the value it meets. With a
+// cp1251 table they go as written.
+TEST_F(CrossPageComparison, AMemoryTableComparesItsLettersWithACp866Table)
+{
+    MemTable memory({{QStringLiteral("NAZ"), MemFieldType::Text, 20}, {QStringLiteral("K"), MemFieldType::Integer, 2}});
+    memory.appendRow({QStringLiteral("ІВАН"), 1});
+    memory.appendRow({QStringLiteral("ҐАНОК"), 2});
+    memory.appendRow({QStringLiteral("«Дар»"), 3});
+    memory.appendRow({QStringLiteral("Олена"), 5});
+    SqlConnection conn(dir.path());
+    conn.setAlias(QStringLiteral("tbMem"), memory);
+    struct Case {
+        const char* sql;
+        const char* rows;
+        const char* searched;  // the alias of the table searched by NAZ, if one must be
+    };
+    const Case cases[] = {
+        {"SELECT d.K FROM tbMem m JOIN \"Dos.dbf\" d ON d.NAZ = m.NAZ ORDER BY 1", "1,2,3", "d"},
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN tbMem m ON m.NAZ = d.NAZ ORDER BY 1", "1,2,3", ""},
+        {"SELECT K FROM \"Dos.dbf\" WHERE NAZ IN (SELECT NAZ FROM tbMem) ORDER BY 1", "1,2,3", ""},
+        {"SELECT K FROM tbMem WHERE NAZ NOT IN (SELECT NAZ FROM \"Dos.dbf\")", "5", ""},
+        {"SELECT COUNT(*) FROM (SELECT NAZ FROM tbMem UNION SELECT NAZ FROM \"Dos.dbf\")", "5", ""},
+        {"SELECT w.K FROM tbMem m JOIN \"Win.dbf\" w ON w.NAZ = m.NAZ ORDER BY 1", "1,2,3,5", ""},
+    };
+    for (const Case& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        SCOPED_TRACE(sql.toStdString());
+        SqlQuery query(conn, sql);
+        query.open();
+        EXPECT_EQ(firstColumn(query.rows()), QString::fromUtf8(c.rows));
+        SqlStatement statement(conn, sql);
+        EXPECT_EQ(firstColumn(statement), QString::fromUtf8(c.rows)) << statement.preparedSql().toStdString();
+        if (*c.searched == 0)
+            continue;
+        SqlStatement plan(conn, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        QStringList steps;
+        while (plan.step())
+            steps << plan.value(3).toString();
+        const QString table = QStringLiteral("SCAN %1 VIRTUAL TABLE INDEX ").arg(QLatin1String(c.searched));
+        EXPECT_TRUE(std::any_of(steps.begin(), steps.end(), [&](const QString& step) {
+            return step.startsWith(table)
+                   && (step.endsWith(QLatin1String(":0 2 ")) || step.endsWith(QLatin1String("; 0 2 ")));
+        })) << steps.join(u'/').toStdString();
+    }
+    const QString withCp1251 = QString::fromUtf8(cases[5].sql);
+    EXPECT_EQ(SqlStatement(conn, withCp1251).preparedSql(), withCp1251);
+}
+
+// A join by the columns the two tables share (USING, NATURAL) compares
+// their stored texts, and cannot be written otherwise without changing
+// which columns "*" gives and what a bare column name means: where such a
+// column holds texts of both pages the statement is refused, and the ON
+// form, which says the same, is compared by letters. A shared column of
+// numbers, or tables of one page, join as written.
+TEST_F(CrossPageComparison, AJoinByTheSharedTextColumnOfBothPagesIsRefused)
+{
+    makeTable(dir.path(), QStringLiteral("Dos2.dbf"), {c("NAZ", 20), n("K", 2)}, {{QStringLiteral("ІВАН"), 1}});
+    struct Case {
+        const char* sql;
+        bool refused;
+        const char* rows;
+    };
+    const Case cases[] = {
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w USING (NAZ)", true, ""},
+        {"SELECT d.K FROM \"Win.dbf\" w LEFT JOIN \"Dos.dbf\" d USING (K, NAZ)", true, ""},
+        {"SELECT K FROM \"Dos.dbf\" NATURAL JOIN \"Win.dbf\"", true, ""},
+        {"SELECT s.K FROM (SELECT NAZ, K FROM \"Win.dbf\") s JOIN \"Dos.dbf\" d USING (NAZ)", true, ""},
+        {"SELECT K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w USING (K) ORDER BY 1", false, "1,2,3"},
+        {"SELECT K FROM \"Dos.dbf\" NATURAL JOIN \"Dos2.dbf\"", false, "1"},
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Dos2.dbf\" e USING (NAZ)", false, "1"},
+    };
+    SqlConnection conn(dir.path());
+    for (const Case& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        SCOPED_TRACE(sql.toStdString());
+        if (c.refused) {
+            EXPECT_THROW(SqlStatement(conn, sql), DataError);
+            SqlQuery query(conn, sql);
+            EXPECT_THROW(query.open(), DataError);
+            continue;
+        }
+        SqlStatement statement(conn, sql);
+        EXPECT_EQ(firstColumn(statement), QString::fromUtf8(c.rows));
+    }
 }
