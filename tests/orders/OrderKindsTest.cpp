@@ -459,25 +459,28 @@ TEST_F(OrderKinds, ANewOrderTakesEveryDateFromTheDayItIsOpenedOn)
         {DocumentKind::TransferOrder, [&] { return std::make_unique<TransferOrderEntry>(documents, orders); }, false},
         {DocumentKind::OtherClientsOrder, [&] { return std::make_unique<OtherOrderEntry>(documents, orders); }, false},
     };
+    // The dates by their fields' names, as a failure prints them.
+    const auto expected = [](const QDate& base, const QDate& entered, const QDate& document) {
+        return QStringList{QStringLiteral("BaseDate=") + base.toString(Qt::ISODate),
+                           QStringLiteral("OperDate=") + entered.toString(Qt::ISODate),
+                           QStringLiteral("DateDoc=") + document.toString(Qt::ISODate)};
+    };
+    const auto dates = [&expected](const PaymentOrderFields& f) { return expected(f.baseDate, f.operDate, f.dateDoc); };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.kind));
         prepareNew(c.kind);
         const std::unique_ptr<PaymentOrderEntry> entry = c.make();
-        entry->open(EditMode::Add, day);
-        const PaymentOrderFields& f = entry->fields();
         const auto documentDate = [&c](const QDate& opened) { return c.datesTheDocument ? opened : QDate(); };
-        EXPECT_EQ(f.baseDate, day);
-        EXPECT_EQ(f.operDate, day);
-        EXPECT_EQ(f.dateDoc, documentDate(day));
+        entry->open(EditMode::Add, day);
+        EXPECT_EQ(dates(entry->fields()), expected(day, day, documentDate(day)));
         // Cleared for the next order, it is still dated by that day.
         entry->clear();
-        EXPECT_EQ(f.dateDoc, documentDate(day));
+        EXPECT_EQ(dates(entry->fields()), expected(day, day, documentDate(day)));
         // The window activated again on the next day: the entry date and
         // the next order's document date are of that day.
         entry->activated(nextDay);
-        EXPECT_EQ(f.operDate, nextDay);
         entry->clear();
-        EXPECT_EQ(f.dateDoc, documentDate(nextDay));
+        EXPECT_EQ(dates(entry->fields()), expected(day, nextDay, documentDate(nextDay)));
     }
 }
 
@@ -513,7 +516,7 @@ TEST_F(OrderKinds, AnOrderOpenedOnADayIsStoredWithThatDay)
     ASSERT_EQ(documents.prepareChange(), RegisterDialog::PayOrder);
     ExpenditureOrderEntry change(documents, orders);
     change.open(EditMode::Change, day);
-    EXPECT_EQ(change.legalCommitmentDate(), day);
+    EXPECT_EQ(change.legalCommitmentDate().toString(Qt::ISODate), QStringLiteral("2031-12-31"));
 }
 
 }  // namespace
