@@ -24,13 +24,18 @@ QString EconomicCodeName(const MemTable& codes, int kekv)
 
 CommitmentBalancePrint::CommitmentBalancePrint(const QString& formName, const ReportDataSet& rows, const QDate& endDate,
                                                KekvName kekvName)
-    : m_report(LoadFormLayout(formName)), m_endDate(endDate), m_kekvName(std::move(kekvName))
+    : m_report(LoadFormLayout(formName)),
+      m_endDate(endDate),
+      m_printedOn(QDate::currentDate()),
+      m_kekvName(std::move(kekvName))
 {
     m_report.setDataSet(&rows);
     m_report.setBeforePrint(QStringLiteral("TitleBand1"), [this](BandContext& b) { return beforeTitle(b); });
-    m_report.setBeforePrint(QStringLiteral("PageFooterBand1"), [](BandContext& band) {
+    // Every page footer names the one day the print was made on, also when
+    // its pages are laid out as midnight passes.
+    m_report.setBeforePrint(QStringLiteral("PageFooterBand1"), [this](BandContext& band) {
         band.element(QStringLiteral("qrPrinted")).text =
-            QStringLiteral("Віддрук. ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+            QStringLiteral("Віддрук. ") + m_printedOn.toString(QStringLiteral("dd.MM.yyyy"));
         return true;
     });
 }

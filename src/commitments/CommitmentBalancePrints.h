@@ -29,6 +29,7 @@ private:
 
     Report m_report;
     QDate m_endDate;
+    QDate m_printedOn;
     KekvName m_kekvName;
 };
 

@@ -7,12 +7,12 @@
 #include "documents/DocumentSources.h"
 
 QDate FillNewHead(CommitmentFields& f, const CommitmentRegister& documents, CommitmentTable table,
-                  const QString& otherCodeField)
+                  const QString& otherCodeField, const QDate& today)
 {
     const DocumentSources& sources = documents.sources();
     RewindCodeTables(sources);
     f.aAccount = documents.account();
-    const QDate day = documents.periodIsDay() ? documents.startDate() : QDate::currentDate();
+    const QDate day = documents.periodIsDay() ? documents.startDate() : today;
     f.baseDate = f.dateDoc = day;
     f.baseNum = QString::number(RegisterNumberFor(sources.database, table, f.baseDate, f.aAccount));
     f.aName = Program().NameR;

@@ -18,7 +18,7 @@ class MemTable;
 // entry, the payer, the budget codes, the legal commitment's document and
 // the sums. Both windows fill, check and store it alike.
 struct CommitmentFields {
-    QDate operDate;        // OperDate, today
+    QDate operDate;        // OperDate: the day the window was opened on
     QString baseNum;       // BaseNum: the register number
     QString aCode, aName;  // the payer
     QString kvk;
@@ -36,13 +36,14 @@ struct CommitmentFields {
     Money cS1;     // the prepayment
 };
 
-// The head of a new commitment: the register's account and day (today when
-// the register does not show one day), the next register number of the
-// table, the payer from the settings, the chosen budget's codes and the
-// account's programme code with `otherCodeField` in the other code. Gives
-// the day, which the commitment's own dates start from. Throws DataError.
+// The head of a new commitment opened on `today`: the register's account
+// and day (`today` when the register does not show one day), the next
+// register number of the table, the payer from the settings, the chosen
+// budget's codes and the account's programme code with `otherCodeField` in
+// the other code. Gives the day, which the commitment's own dates start
+// from. Throws DataError.
 QDate FillNewHead(CommitmentFields& f, const CommitmentRegister& documents, CommitmentTable table,
-                  const QString& otherCodeField);
+                  const QString& otherCodeField, const QDate& today);
 
 // The head of a stored row of the buffer, with the code tables moved to its
 // codes. The balance is left to the caller.

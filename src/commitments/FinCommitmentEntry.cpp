@@ -58,12 +58,13 @@ FinCommitmentEntry::FinCommitmentEntry(CommitmentRegister& documents, MemTable& 
     m_legalList.setFields(LegalCommitmentListFields());
 }
 
-bool FinCommitmentEntry::open(EditMode mode)
+bool FinCommitmentEntry::open(EditMode mode, const QDate& today)
 {
     m_adding = mode == EditMode::Add;
     m_publicationShown = offersPublicationChoice(m_register.sources());
     m_fields = FinCommitmentFields();
-    m_fields.operDate = QDate::currentDate();
+    m_today = today;
+    m_fields.operDate = today;
     if (m_adding) {
         try {
             fillNew();
@@ -124,7 +125,7 @@ void FinCommitmentEntry::fillFromRow()
 void FinCommitmentEntry::fillNew()
 {
     FinCommitmentFields& f = m_fields;
-    f.dateDocF = FillNewHead(f, m_register, CommitmentTable::Financial, QStringLiteral("0"));
+    f.dateDocF = FillNewHead(f, m_register, CommitmentTable::Financial, QStringLiteral("0"), m_today);
     m_previousSum = Money();
     setNoteHintForOpening();
 }

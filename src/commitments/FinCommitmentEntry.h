@@ -46,9 +46,10 @@ public:
 
     FinCommitmentEntry(CommitmentRegister& documents, MemTable& buffer);
 
-    // Mode 1 adds, 0 changes the buffer's current row. False when the window
-    // must not be shown.
-    bool open(EditMode mode);
+    // Mode 1 adds, 0 changes the buffer's current row, on `today`: the entry
+    // date and every date a new commitment starts with come from that one
+    // day. False when the window must not be shown.
+    bool open(EditMode mode, const QDate& today);
     bool adding() const { return m_adding; }
 
     FinCommitmentFields& fields() { return m_fields; }
@@ -79,7 +80,7 @@ public:
     // "&Зберегти": checks, writes the buffer row and calls the register's
     // save. After a new commitment the fields are cleared for the next one.
     SaveResult<FinField> save();
-    // "Очистити".
+    // "Очистити": the acceptance date becomes the day the window was opened on.
     void clear();
 
 private:
@@ -98,6 +99,7 @@ private:
     MemTable& m_buffer;
     FinCommitmentFields m_fields;
     bool m_adding = true;
+    QDate m_today;  // the day the window was opened on
     bool m_publicationShown = false;
     Money m_previousSum;
     QString m_noteHint;

@@ -196,5 +196,5 @@ void FinCommitmentEntry::clear()
     f.bName.clear();
     f.amount = Money();
     f.cS1 = Money();
-    f.daterz = QDate::currentDate();
+    f.daterz = m_today;
 }

@@ -16,11 +16,12 @@ LegalCommitmentEntry::LegalCommitmentEntry(CommitmentRegister& documents, MemTab
 {
 }
 
-bool LegalCommitmentEntry::open(EditMode mode)
+bool LegalCommitmentEntry::open(EditMode mode, const QDate& today)
 {
     m_adding = mode == EditMode::Add;
     m_fields = LegalCommitmentFields();
-    m_fields.operDate = QDate::currentDate();
+    m_today = today;
+    m_fields.operDate = today;
     if (!m_adding) {
         fillFromRow();
         return true;
@@ -55,7 +56,7 @@ void LegalCommitmentEntry::fillFromRow()
 void LegalCommitmentEntry::fillNew()
 {
     LegalCommitmentFields& f = m_fields;
-    const QDate day = FillNewHead(f, m_register, CommitmentTable::Legal, QString());
+    const QDate day = FillNewHead(f, m_register, CommitmentTable::Legal, QString(), m_today);
     f.datePoch = day;
     f.dateTerm = LastDayOfMonth(day);
 }

@@ -30,9 +30,10 @@ class LegalCommitmentEntry {
 public:
     LegalCommitmentEntry(CommitmentRegister& documents, MemTable& buffer);
 
-    // Mode 1 adds, 0 changes the buffer's current row. False when the window
-    // must not be shown.
-    bool open(EditMode mode);
+    // Mode 1 adds, 0 changes the buffer's current row, on `today`: the entry
+    // date and every date a new commitment starts with come from that one
+    // day. False when the window must not be shown.
+    bool open(EditMode mode, const QDate& today);
     bool adding() const { return m_adding; }
 
     LegalCommitmentFields& fields() { return m_fields; }
@@ -59,4 +60,5 @@ private:
     MemTable& m_buffer;
     LegalCommitmentFields m_fields;
     bool m_adding = true;
+    QDate m_today;  // the day the window was opened on
 };

@@ -98,14 +98,14 @@ public:
     // list, the district departments (network levels 2 and 3) and the units
     // of the network of the own region. A document without a date gets
     // today's.
-    void open(const QDate& today = QDate::currentDate());
+    void open(const QDate& today);
     // The buffer and the copies loaded for the register emptied.
     void close();
 
     // ---- Commands --------------------------------------------------------------
     // "Завантажити" (F9): the current document read again from Vdd.dbf, as
     // on opening. False (with a message) when it cannot be read.
-    bool load(const QDate& today = QDate::currentDate());
+    bool load(const QDate& today);
     // An item of the archive list: the current document archived (when it is
     // not yet), Vdd.dbf replaced by the item's lines of mark 0 in one step,
     // and loaded. False (with a message) when a step fails; Vdd.dbf then
@@ -115,7 +115,7 @@ public:
     // current one archived, and an empty Vdd.dbf under the largest archived
     // number plus one. False (with a message) when a step fails; the current
     // document then stays as it was.
-    bool startNew(const QDate& today = QDate::currentDate());
+    bool startNew(const QDate& today);
 
     // The account field's value changed: the account is looked up among the
     // source accounts (a missing one is reported), its fund shown, and the

@@ -97,7 +97,7 @@ public:
     // Opening: the funds (the first one into the fund field), the menus, the
     // account list of the fund, and the buffers emptied with their tables'
     // columns. Today is a day period.
-    void open(const QDate& today = QDate::currentDate());
+    void open(const QDate& today);
     // Closing: the buffers emptied, the remembered purpose forgotten.
     void close();
 

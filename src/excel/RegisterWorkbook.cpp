@@ -6,7 +6,6 @@
 #include "core/messages/FailureText.h"
 #include "core/values/TextRoutines.h"
 
-#include <QDate>
 #include <QDebug>
 
 RegisterWorkbookResult FillRegisterWorkbook(QObject* owner, const QString& templateName,
@@ -19,7 +18,8 @@ RegisterWorkbookResult FillRegisterWorkbook(QObject* owner, const QString& templ
     try {
         report.warnManager()->Implementor()->setTitle(logTitle);
         report.SetTemplateFile(AppFolder() + templateName);
-        report.SetVariable(QStringLiteral("Date"), {DateInWords(QDate::currentDate())});
+        // The day in words is the day of the workbook's own stamp.
+        report.SetVariable(QStringLiteral("Date"), {DateInWords(report.stamp().date())});
         report.Options = TExcelReport::kKeepBetweenSheets;
         for (int i = 0; i < sheets.size(); ++i) {
             report.SetSheetIndex(i + 1);

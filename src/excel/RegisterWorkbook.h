@@ -11,7 +11,8 @@ class MemTable;
 
 // A register's workbook from its template in the program folder
 // ("Zvdb.xltx"): sheet 1 filled from the first row source, sheet 2 from the
-// second and so on, with the variable "Date" (today in words), the kit's
+// second and so on, with the variable "Date" (the day of the workbook's
+// stamp in words, the day its file is named by), the kit's
 // message log titled `logTitle`. The kit reports its own problems
 // through its warning manager; an error that ends the fill is returned, and
 // the workbook is finished and handed to the desktop in every case.

@@ -639,7 +639,7 @@ void TExcelReport::setVariables()
 void TExcelReport::setWorkbookNames()
 {
     SetExcelName(*m_book, QStringLiteral("PRINTER"), printerCredit());
-    SetExcelName(*m_book, QStringLiteral("PRINT_DATE"), FormatTimestamp(QDateTime::currentDateTime()));
+    SetExcelName(*m_book, QStringLiteral("PRINT_DATE"), FormatTimestamp(m_stamp));
     SetExcelName(*m_book, QStringLiteral("REP_CREATOR"), CurrentUserName());
     SetExcelName(*m_book, QStringLiteral("EXCEL_VER"), kitVersion());
 }
@@ -647,7 +647,7 @@ void TExcelReport::setWorkbookNames()
 QString TExcelReport::uniqueOutputPath(const QString& folder) const
 {
     QString base = m_templateFile.isEmpty() ? QStringLiteral("Книга") : QFileInfo(m_templateFile).completeBaseName();
-    base += QLatin1Char('_') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    base += QLatin1Char('_') + m_stamp.toString(QStringLiteral("yyyyMMdd_HHmmss"));
     QDir dir(folder);
     QString path = dir.filePath(base + QStringLiteral(".xlsx"));
     for (int n = 2; QFileInfo::exists(path); ++n)

@@ -6,6 +6,7 @@
 #include "excel/TQueryInjectionList.h"
 #include "excel/WarnManager.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -87,6 +88,14 @@ public:
     // The workbooks saved so far, in order.
     const QStringList& savedWorkbooks() const { return m_saved; }
 
+    // The moment the report's workbooks are stamped with: the name
+    // PRINT_DATE and the time in the saved file's name, so that a workbook's
+    // name and its contents never tell two days (or years) apart. The clock's
+    // when the report was made, unless set; a caller that prints the day
+    // into the workbook as well takes it from here.
+    const QDateTime& stamp() const { return m_stamp; }
+    void setStamp(const QDateTime& moment) { m_stamp = moment; }
+
     // The credit line the workbook name PRINTER holds, and the kit's version
     // text in EXCEL_VER.
     static QString printerCredit();
@@ -135,6 +144,7 @@ private:
     bool m_col1Mis = false;
     bool m_autoNum = false;
 
+    QDateTime m_stamp = QDateTime::currentDateTime();
     std::unique_ptr<XlsxWorkbook> m_book;
     QString m_bookName;
     int m_worksheet = -1;  // 0-based; -1 when no sheet is held

@@ -67,7 +67,7 @@ protected:
     bool store(Money amount, const QString& ndocF = QStringLiteral("Ф-1"), bool notPublished = false)
     {
         FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
-        EXPECT_TRUE(entry.open(EditMode::Add));
+        EXPECT_TRUE(entry.open(EditMode::Add, day()));
         fillValid(entry, amount, ndocF);
         entry.fields().notPublished = notPublished;
         return entry.save().saved;
@@ -85,7 +85,7 @@ protected:
 TEST_F(FinCommitment, ANewCommitmentIsStoredWithItsPositionRegisterNumberAndFlags)
 {
     FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
-    ASSERT_TRUE(entry.open(EditMode::Add));
+    ASSERT_TRUE(entry.open(EditMode::Add, day()));
     const FinCommitmentFields& f = entry.fields();
     EXPECT_EQ(f.aAccount, account());
     EXPECT_EQ(f.baseDate, day());
@@ -122,7 +122,7 @@ TEST_F(FinCommitment, ANewCommitmentIsStoredWithItsPositionRegisterNumberAndFlag
 TEST_F(FinCommitment, OneKopeckAboveTheLegalBalanceIsRefused)
 {
     FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
-    ASSERT_TRUE(entry.open(EditMode::Add));
+    ASSERT_TRUE(entry.open(EditMode::Add, day()));
     fillValid(entry, hryvnias("1000.01"));
     EXPECT_EQ(entry.amountLeft(), FinField::Amount);
     EXPECT_EQ(takeMessages(), QStringList{kBalance.arg(QStringLiteral("1000.00"))});
@@ -134,7 +134,7 @@ TEST_F(FinCommitment, OneKopeckAboveTheLegalBalanceIsRefused)
     ASSERT_TRUE(store(hryvnias("400.00")));
     takeMessages();
     FinCommitmentEntry next(access, documents.bufferOf(DocumentTable::FinCommitments));
-    ASSERT_TRUE(next.open(EditMode::Add));
+    ASSERT_TRUE(next.open(EditMode::Add, day()));
     fillValid(next, hryvnias("600.01"), QStringLiteral("Ф-2"));
     EXPECT_FALSE(next.save().saved);
     EXPECT_EQ(takeMessages(), QStringList{kBalance.arg(QStringLiteral("600.00"))});
@@ -152,7 +152,7 @@ TEST_F(FinCommitment, AChangeKeepsItsOwnSumAvailableAndFindsTheRowByItsOldDate)
     takeMessages();
 
     FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
-    ASSERT_TRUE(entry.open(EditMode::Change));
+    ASSERT_TRUE(entry.open(EditMode::Change, day()));
     EXPECT_EQ(entry.fields().balance, hryvnias("1000.00"));
     EXPECT_EQ(entry.fields().np, QStringLiteral("1"));
     // The commitment's own 1000.00 is still available to it.
@@ -171,7 +171,7 @@ TEST_F(FinCommitment, ADuplicateInTheRegisterIsRefused)
     ASSERT_TRUE(store(hryvnias("400.00"), QStringLiteral("Ф-1"), true));
     takeMessages();
     FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
-    ASSERT_TRUE(entry.open(EditMode::Add));
+    ASSERT_TRUE(entry.open(EditMode::Add, day()));
     fillValid(entry, hryvnias("400.00"));
     entry.fields().notPublished = true;
     const SaveResult<FinField> refused = entry.save();
@@ -194,7 +194,7 @@ TEST_F(FinCommitment, ADuplicateInTheRegisterIsRefused)
 TEST_F(FinCommitment, APayeeListedForItsIbanIsRenamedInItsOwnRow)
 {
     FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
-    ASSERT_TRUE(entry.open(EditMode::Add));
+    ASSERT_TRUE(entry.open(EditMode::Add, day()));
     FinCommitmentFields& f = entry.fields();
     f.bMFO = QStringLiteral("322313");
     ASSERT_EQ(entry.bankLeft(), std::nullopt);
@@ -221,7 +221,7 @@ TEST_F(FinCommitment, APayeeListedForItsIbanIsRenamedInItsOwnRow)
 TEST_F(FinCommitment, LeavingTheCreditorsNameKeepsThePayeeBook)
 {
     FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
-    ASSERT_TRUE(entry.open(EditMode::Add));
+    ASSERT_TRUE(entry.open(EditMode::Add, day()));
     FinCommitmentFields& f = entry.fields();
     // Otrim.dbf is made from its template when it is missing.
     ASSERT_TRUE(QFile::remove(demo.ndi(QStringLiteral("Otrim.dbf"))));
@@ -283,7 +283,7 @@ TEST_F(FinCommitment, CreditorAccountLengths)
     };
     const Case cases[] = {{4, false}, {5, true}, {14, true}, {15, false}, {28, false}, {29, true}};
     FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
-    ASSERT_TRUE(entry.open(EditMode::Add));
+    ASSERT_TRUE(entry.open(EditMode::Add, day()));
     for (const Case& c : cases) {
         // Without a bank code only the length is checked.
         entry.fields().bMFO.clear();
@@ -296,7 +296,7 @@ TEST_F(FinCommitment, CreditorAccountLengths)
 TEST_F(FinCommitment, LeavingTheCodeAndNumberLooksTheLegalCommitmentUp)
 {
     FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
-    ASSERT_TRUE(entry.open(EditMode::Add));
+    ASSERT_TRUE(entry.open(EditMode::Add, day()));
     FinCommitmentFields& f = entry.fields();
     f.kekv = QStringLiteral("9999");
     EXPECT_EQ(entry.kekvLeft(), FinField::Kekv);
@@ -334,7 +334,7 @@ TEST_F(FinCommitment, AFailedWriteIsReportedAndTheBufferKeepsItsRows)
 
     FailingSaves failing(access);
     FinCommitmentEntry adding(failing, buffer);
-    ASSERT_TRUE(adding.open(EditMode::Add));
+    ASSERT_TRUE(adding.open(EditMode::Add, day()));
     fillValid(adding, hryvnias("100.00"), QStringLiteral("Ф-2"));
     EXPECT_FALSE(adding.save().saved);
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Файл FINZB.dbf: немає місця")});
@@ -343,7 +343,7 @@ TEST_F(FinCommitment, AFailedWriteIsReportedAndTheBufferKeepsItsRows)
 
     ASSERT_TRUE(buffer.locate(u"NDOCF", QStringLiteral("Ф-1")));
     FinCommitmentEntry changing(failing, buffer);
-    ASSERT_TRUE(changing.open(EditMode::Change));
+    ASSERT_TRUE(changing.open(EditMode::Change, day()));
     changing.fields().amount = hryvnias("200.00");
     EXPECT_FALSE(changing.save().saved);
     EXPECT_EQ(buffer.rowCount(), rows);

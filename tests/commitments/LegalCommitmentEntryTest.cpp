@@ -36,7 +36,7 @@ public:
 TEST_F(LegalCommitment, NewCommitmentsShareTheDaysRegisterAndGetTheNextPosition)
 {
     LegalCommitmentEntry entry(access, documents.bufferOf(DocumentTable::LegalCommitments));
-    ASSERT_TRUE(entry.open(EditMode::Add));
+    ASSERT_TRUE(entry.open(EditMode::Add, day()));
     const LegalCommitmentFields& f = entry.fields();
     EXPECT_EQ(f.baseDate, day());
     EXPECT_EQ(f.datePoch, day());
@@ -77,7 +77,7 @@ TEST_F(LegalCommitment, NewCommitmentsShareTheDaysRegisterAndGetTheNextPosition)
 TEST_F(LegalCommitment, FieldAndSaveChecks)
 {
     LegalCommitmentEntry entry(access, documents.bufferOf(DocumentTable::LegalCommitments));
-    ASSERT_TRUE(entry.open(EditMode::Add));
+    ASSERT_TRUE(entry.open(EditMode::Add, day()));
     LegalCommitmentFields& f = entry.fields();
     f.nDoc = QStringLiteral("1234567890123456");
     EXPECT_EQ(entry.nDocLeft(), std::nullopt);
@@ -118,7 +118,7 @@ TEST_F(LegalCommitment, FieldAndSaveChecks)
 TEST_F(LegalCommitment, DuplicatesAreRefusedAndAChangeFindsItsRowByTheOldDate)
 {
     LegalCommitmentEntry entry(access, documents.bufferOf(DocumentTable::LegalCommitments));
-    ASSERT_TRUE(entry.open(EditMode::Add));
+    ASSERT_TRUE(entry.open(EditMode::Add, day()));
     fillValid(entry, QStringLiteral("Д-20"), hryvnias("500.00"));
     ASSERT_TRUE(entry.save().saved);
     takeMessages();
@@ -132,13 +132,13 @@ TEST_F(LegalCommitment, DuplicatesAreRefusedAndAChangeFindsItsRowByTheOldDate)
     ASSERT_EQ(documents.bufferOf(DocumentTable::LegalCommitments).rowCount(), 1);
     // Only the sum changes: the row is not its own duplicate.
     LegalCommitmentEntry change(access, documents.bufferOf(DocumentTable::LegalCommitments));
-    ASSERT_TRUE(change.open(EditMode::Change));
+    ASSERT_TRUE(change.open(EditMode::Change, day()));
     EXPECT_EQ(change.fields().balance, hryvnias("500.00"));
     change.fields().amount = hryvnias("450.00");
     ASSERT_TRUE(change.save().saved);
     // A new registration date: the stored row is found by the old one.
     LegalCommitmentEntry redate(access, documents.bufferOf(DocumentTable::LegalCommitments));
-    ASSERT_TRUE(redate.open(EditMode::Change));
+    ASSERT_TRUE(redate.open(EditMode::Change, day()));
     redate.fields().baseDate = QDate(2024, 3, 7);
     ASSERT_TRUE(redate.save().saved);
     EXPECT_EQ(rowsOf(QStringLiteral("URZB.dbf"), {"NP", "NREE", "DATER", "S"}),
@@ -151,7 +151,7 @@ TEST_F(LegalCommitment, RefusalsAndFailuresLeaveTheBufferAsItWas)
     // A functional code of seven digits belongs to another kind of budget.
     WritableProgram().VidB = QStringLiteral("ТКВМБ");
     LegalCommitmentEntry byFunction(access, documents.bufferOf(DocumentTable::LegalCommitments));
-    ASSERT_TRUE(byFunction.open(EditMode::Add));
+    ASSERT_TRUE(byFunction.open(EditMode::Add, day()));
     byFunction.fields().codes.kfk = QStringLiteral("2301010");
     fillValid(byFunction, QStringLiteral("Д-30"), hryvnias("5.00"));
     EXPECT_FALSE(byFunction.save().saved);
@@ -161,7 +161,7 @@ TEST_F(LegalCommitment, RefusalsAndFailuresLeaveTheBufferAsItWas)
     WritableProgram().VidB = QStringLiteral("ДБ");
     FailingLegalSave failing(documents);
     LegalCommitmentEntry entry(failing, documents.bufferOf(DocumentTable::LegalCommitments));
-    ASSERT_TRUE(entry.open(EditMode::Add));
+    ASSERT_TRUE(entry.open(EditMode::Add, day()));
     fillValid(entry, QStringLiteral("Д-30"), hryvnias("5.00"));
     EXPECT_FALSE(entry.save().saved);
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Файл URZB.dbf: немає місця")});

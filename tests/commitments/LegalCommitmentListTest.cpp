@@ -49,7 +49,7 @@ TEST_F(LegalCommitmentList, ListsWhatTheFinancialCommitmentsLeft)
 TEST_F(LegalCommitmentList, APickFillsTheFinancialCommitmentWithWhatIsLeft)
 {
     FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
-    ASSERT_TRUE(entry.open(EditMode::Add));
+    ASSERT_TRUE(entry.open(EditMode::Add, day()));
     entry.fields().kekv = QStringLiteral("2240");
     QString offeredFirst;
     entry.pickLegalCommitment([&](const QString& shownAccount, MemTable& list) {
@@ -89,7 +89,7 @@ TEST_F(LegalCommitmentList, AWorkTableThatCannotBeMadeStopsThePick)
     ASSERT_TRUE(QFile::remove(demo.file(QStringLiteral("ZUrzbf.Dbf"))));
 
     FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
-    ASSERT_TRUE(entry.open(EditMode::Add));
+    ASSERT_TRUE(entry.open(EditMode::Add, day()));
     entry.fields().kekv = QStringLiteral("2240");
     entry.fields().nDoc = QStringLiteral("Д-16");
     bool offered = false;

@@ -40,7 +40,7 @@ protected:
     template <typename Form>
     std::unique_ptr<Form> show()
     {
-        document.open();
+        document.open(QDate::currentDate());
         sink.shown.clear();
         auto form = std::make_unique<Form>(document, lines);
         form->prepare();

@@ -22,7 +22,7 @@ protected:
         addLine(QStringLiteral("Vdd.dbf"), {{QStringLiteral("S1"), 10.0}, {QStringLiteral("S2"), 0.0}});
         addLine(QStringLiteral("Vdd.dbf"));
         addLine(QStringLiteral("Vdd.dbf"));
-        reg.open();
+        reg.open(QDate::currentDate());
     }
 
     DistributionRegister reg{sources};

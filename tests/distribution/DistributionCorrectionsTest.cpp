@@ -40,7 +40,7 @@ class DistributionCorrectionsTest : public DistributionTest {
 protected:
     void open()
     {
-        reg.open();
+        reg.open(QDate::currentDate());
         corrections = std::make_unique<DistributionCorrections>(
             sources, lines,
             DistributionCorrections::Pickers{[this](const QString& d) { return uor(d); },

@@ -112,7 +112,7 @@ public:
 
     void open()
     {
-        reg.open();
+        reg.open(QDate::currentDate());
         sink.shown.clear();
     }
 

@@ -190,7 +190,7 @@ TEST_F(OrderRegisterTest, TheSourceAccountLoadsTheRecipientsAndTheDepartmentalCo
     orders.open();
     // Only the accounts of orders are sources.
     EXPECT_EQ(dm().dxMemAccD.rowCount(), 2);
-    orders.startNew();
+    orders.startNew(QDate::currentDate());
     orders.setAccount(sourceAccount());
     orders.accountChanged();
     EXPECT_TRUE(sink.shown.empty());
@@ -220,7 +220,7 @@ TEST_F(OrderRegisterTest, TheTerritoryLeftIsOfferedByNewAndLoad)
 {
     addLine({{QStringLiteral("NRGL"), QStringLiteral("12")}});
     orders.open();
-    orders.startNew();
+    orders.startNew(QDate::currentDate());
     EXPECT_EQ(orders.territory(), QStringLiteral("Київська область"));
     orders.setTerritory(QStringLiteral("м. Фастів"));
     orders.territoryLeft();
@@ -228,7 +228,7 @@ TEST_F(OrderRegisterTest, TheTerritoryLeftIsOfferedByNewAndLoad)
     EXPECT_EQ(Program().NameTer, QStringLiteral("Київська область"));
 
     orders.setTerritory(QStringLiteral("typed, never left"));
-    orders.startNew();
+    orders.startNew(QDate::currentDate());
     EXPECT_EQ(orders.territory(), QStringLiteral("м. Фастів"));
     orders.setTerritory(QStringLiteral("typed, never left"));
     orders.setNumberText(QStringLiteral("12"));
@@ -245,7 +245,7 @@ TEST_F(OrderRegisterTest, ABudgetWhoseNetworkCodeDoesNotFitTheLinesRefusesThem)
         "Код розпорядника (КПОЛ) 104512 обраного бюджету не вміщується в поле KOKPOR файлу Order.dbf (не більше 5 "
         "цифр)!\nДодавати записи до розпоряджень неможливо: виправте код в довіднику бюджетів.");
     EXPECT_EQ(sink.takeTexts(), QStringList{refusal});
-    orders.startNew();
+    orders.startNew(QDate::currentDate());
     EXPECT_EQ(sink.takeTexts(), QStringList{refusal});
     orders.setAccount(sourceAccount());
     EXPECT_FALSE(orders.prepareNewLine());
@@ -253,7 +253,7 @@ TEST_F(OrderRegisterTest, ABudgetWhoseNetworkCodeDoesNotFitTheLinesRefusesThem)
 
     // Another budget, then New: lines can be added again.
     chooseBudget(QStringLiteral("1051000000"));
-    orders.startNew();
+    orders.startNew(QDate::currentDate());
     EXPECT_TRUE(sink.takeTexts().isEmpty());
     orders.setAccount(sourceAccount());
     EXPECT_TRUE(orders.prepareNewLine());

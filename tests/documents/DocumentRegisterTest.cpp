@@ -20,7 +20,7 @@ class DocumentRegisterTest : public DocumentsTest {
 protected:
     DocumentRegisterTest()
     {
-        documents.open();
+        documents.open(today);
         documents.setFundText(QStringLiteral("1-Загальний фонд"));
         documents.setAccount(generalAccount());
     }
@@ -121,7 +121,7 @@ TEST_F(DocumentRegisterTest, FundAndAccountFields)
 {
     // Opening put the first fund into the field and loaded its accounts.
     DocumentRegister fresh{DocumentDataModuleSources()};
-    fresh.open();
+    fresh.open(today);
     EXPECT_EQ(fresh.fundText(), QStringLiteral("1-Загальний фонд"));
     EXPECT_EQ(fresh.period().kindIndex(), 0);
     EXPECT_FALSE(fresh.menus().popup5Enabled[0]);

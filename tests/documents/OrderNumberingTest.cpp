@@ -63,7 +63,7 @@ TEST_F(OrderNumberingTest, DeletedRowsGiveTheirNumbersAgain)
 TEST_F(OrderNumberingTest, AddActionsOfTheRegister)
 {
     DocumentRegister documents{DocumentDataModuleSources()};
-    documents.open();
+    documents.open(QDate::currentDate());
     documents.setAccount(QString());
     EXPECT_FALSE(documents.prepareNewOrder(DocumentKind::ExpenditureOrder));
     ASSERT_EQ(sink.shown.size(), 1u);

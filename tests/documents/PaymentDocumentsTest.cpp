@@ -21,7 +21,7 @@ const QString kFin = QStringLiteral("FINZB.dbf");
 
 class PaymentDocumentsTest : public DocumentsTest {
 protected:
-    PaymentDocumentsTest() { documents.open(); }
+    PaymentDocumentsTest() { documents.open(QDate::currentDate()); }
 
     // A row as an entry dialog writes it: appended (OP 2) or the current row
     // edited (OP 1), then posted.

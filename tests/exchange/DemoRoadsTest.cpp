@@ -150,7 +150,7 @@ protected:
     void enterCommitments(DocumentRegister& documents, DocumentsOfRegister& access)
     {
         LegalCommitmentEntry legal(access, documents.bufferOf(DocumentTable::LegalCommitments));
-        ASSERT_TRUE(legal.open(EditMode::Add)) << told().toStdString();
+        ASSERT_TRUE(legal.open(EditMode::Add, today)) << told().toStdString();
         LegalCommitmentFields& l = legal.fields();
         l.kekv = QStringLiteral("2240");
         ASSERT_FALSE(legal.kekvLeft()) << told().toStdString();
@@ -162,7 +162,7 @@ protected:
         ASSERT_TRUE(legal.save().saved) << told().toStdString();
 
         FinCommitmentEntry fin(access, documents.bufferOf(DocumentTable::FinCommitments));
-        ASSERT_TRUE(fin.open(EditMode::Add)) << told().toStdString();
+        ASSERT_TRUE(fin.open(EditMode::Add, today)) << told().toStdString();
         FinCommitmentFields& c = fin.fields();
         c.kekv = QStringLiteral("2240");
         ASSERT_FALSE(fin.kekvLeft()) << told().toStdString();
@@ -381,7 +381,7 @@ TEST_F(DemoRoads, ThePaymentOrders)
 
     ASSERT_TRUE(documents.prepareNewOrder(DocumentKind::ExpenditureOrder)) << told().toStdString();
     ExpenditureOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(EditMode::Add);
+    entry.open(EditMode::Add, today);
     PaymentOrderFields& f = entry.fields();
     f.bMFO = QStringLiteral("322313");
     ASSERT_FALSE(entry.bankLeft()) << told().toStdString();

@@ -44,7 +44,7 @@ TEST_F(ExpenditureOrder, TheRoadOfOneOrder)
     addFinCommitment(QStringLiteral("Ф-1"), 2240, 1000.00);
     prepareNew(DocumentKind::ExpenditureOrder);
     Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(EditMode::Add);
+    entry.open(EditMode::Add, today.before());
     PaymentOrderFields& f = entry.fields();
     EXPECT_TRUE(entry.adding());
     EXPECT_EQ(f.number, QStringLiteral("1"));
@@ -149,7 +149,7 @@ TEST_F(ExpenditureOrder, TheSumMayTakeWhatTheCommitmentHasLeft)
     for (const Case& c : {Case{"600.01", false}, Case{"600.00", true}}) {
         prepareNew(DocumentKind::ExpenditureOrder);
         Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-        entry.open(EditMode::Add);
+        entry.open(EditMode::Add, today.before());
         typeOrder(entry, QStringLiteral("2240"), c.sum, QStringLiteral("Ф-1"), QStringLiteral("2301010 2240"));
         EXPECT_EQ(entry.save().stored, c.stored) << c.sum;
         const QStringList messages = takeMessages();
@@ -171,7 +171,7 @@ TEST_F(ExpenditureOrder, TheSumMayTakeWhatTheCommitmentHasLeft)
         documents.bufferOf(DocumentTable::PaymentOrders).setCurrentRow(row);
         ASSERT_EQ(documents.prepareChange(), RegisterDialog::PayOrder);
         Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-        entry.open(EditMode::Change);
+        entry.open(EditMode::Change, today.before());
         PaymentOrderFields& f = entry.fields();
         EXPECT_EQ(f.sums[0], hryvnias("600.00"));
         f.sums[0] = hryvnias(c.sum);
@@ -229,7 +229,7 @@ TEST_F(ExpenditureOrder, SumsThatAreNoBinaryFractionsSettleTheirCommitmentToTheK
         for (const bool oneKopeckMore : {true, false}) {
             prepareNew(DocumentKind::ExpenditureOrder);
             Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-            entry.open(EditMode::Add);
+            entry.open(EditMode::Add, today.before());
             PaymentOrderFields& f = entry.fields();
             entry.pickCommitment([&ndocF](const QString&, MemTable& choices) {
                 choices.setCurrentRow(choices.find({QStringLiteral("NdocF"), QStringLiteral("Kekv")}, {ndocF, 2240}));
@@ -279,7 +279,7 @@ TEST_F(ExpenditureOrder, RowsInTheDeletedStateCountInNoBalanceEvenWithoutTheTabl
     // The list of commitments offers what is left.
     prepareNew(DocumentKind::ExpenditureOrder);
     Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(EditMode::Add);
+    entry.open(EditMode::Add, today.before());
     QStringList offered;
     entry.pickCommitment([&offered](const QString&, MemTable& choices) {
         for (int r = 0; r < choices.rowCount(); ++r)
@@ -306,7 +306,7 @@ TEST_F(ExpenditureOrder, ATotalOfNothingIsRefused)
     for (const char* sum : {"0.00", "0.01"}) {
         prepareNew(DocumentKind::ExpenditureOrder);
         Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-        entry.open(EditMode::Add);
+        entry.open(EditMode::Add, today.before());
         typeOrder(entry, QStringLiteral("2620"), "25.00", QString(), QStringLiteral("2301010;2620"));
         entry.fields().sums[0] = hryvnias(sum);
         const bool nothing = QByteArray(sum) == "0.00";
@@ -326,7 +326,7 @@ TEST_F(ExpenditureOrder, BalanceLinesNameEachCodeThatDoesNotFit)
     addFinCommitment(QStringLiteral("Ф-2"), 2240, 100.00);
     prepareNew(DocumentKind::ExpenditureOrder);
     Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(EditMode::Add);
+    entry.open(EditMode::Add, today.before());
     typeOrder(entry, QStringLiteral("2210"), "100.00", QStringLiteral("Ф-2"), QStringLiteral("2301010 2210 2240"));
     PaymentOrderFields& f = entry.fields();
     f.kekv[2] = QStringLiteral("2240");
@@ -352,7 +352,7 @@ TEST_F(ExpenditureOrder, NumbersAreLookedUpAmongEveryKindWithinTheYear)
     for (const Case& c : {Case{"50", false}, Case{"51", false}, Case{"52", false}, Case{"53", true}}) {
         prepareNew(DocumentKind::ExpenditureOrder);
         Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-        entry.open(EditMode::Add);
+        entry.open(EditMode::Add, today.before());
         entry.fields().number = QString::fromLatin1(c.number);
         typeOrder(entry, QStringLiteral("2620"), "10.00", QString(), QStringLiteral("2301010;2620"));
         const OrderSaveResult result = entry.save();
@@ -389,7 +389,7 @@ TEST_F(ExpenditureOrder, ChangingTheNumberLooksItUp)
         documents.bufferOf(DocumentTable::PaymentOrders).setCurrentRow(row);
         ASSERT_EQ(documents.prepareChange(), RegisterDialog::PayOrder);
         Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-        entry.open(EditMode::Change);
+        entry.open(EditMode::Change, today.before());
         entry.fields().number = QString::fromLatin1(number);
         const bool stored = entry.save().stored;
         EXPECT_EQ(stored, QLatin1String(number) == QLatin1String("2")) << number;
@@ -405,7 +405,7 @@ TEST_F(ExpenditureOrder, PurposeQuestionsStopOnYesAndGoOnOnNo)
 {
     prepareNew(DocumentKind::ExpenditureOrder);
     Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(EditMode::Add);
+    entry.open(EditMode::Add, today.before());
     typeOrder(entry, QStringLiteral("2620"), "10.00", QString(), QStringLiteral("оплата"));
     const QString kekvQuestion = QStringLiteral(
         "В призначенні платежу помилкове або відсутнє значення КЕКВ: \n     2620 \nВи бажаєте виправити його?");
@@ -446,7 +446,7 @@ TEST_F(ExpenditureOrder, StoredCodesFollowTheClassificationKind)
     for (const Case& c : cases) {
         prepareNew(DocumentKind::ExpenditureOrder);
         Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-        entry.open(EditMode::Add);
+        entry.open(EditMode::Add, today.before());
         entry.fields().kpk = QString::fromLatin1(c.kpk);
         entry.fields().kpol = QString::fromLatin1(c.kpol);
         typeOrder(entry, QStringLiteral("2620"), "10.00", QString(),
@@ -470,7 +470,7 @@ TEST_F(ExpenditureOrder, AnOrderWithoutCommitmentCarriesNoLegalCommitmentOfAnoth
     {
         prepareNew(DocumentKind::ExpenditureOrder);
         Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-        entry.open(EditMode::Add);
+        entry.open(EditMode::Add, today.before());
         typeOrder(entry, QStringLiteral("2240"), "100.00", QStringLiteral("Ф-1"), QStringLiteral("2301010;2240"));
         ASSERT_TRUE(entry.save().stored);
         // The same dialog, the next order without a commitment.
@@ -480,7 +480,7 @@ TEST_F(ExpenditureOrder, AnOrderWithoutCommitmentCarriesNoLegalCommitmentOfAnoth
     // A new dialog starts without one too.
     prepareNew(DocumentKind::ExpenditureOrder);
     Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(EditMode::Add);
+    entry.open(EditMode::Add, today.before());
     EXPECT_TRUE(entry.legalCommitmentNumber().isEmpty());
     EXPECT_FALSE(entry.legalCommitmentDate().isValid());
     typeOrder(entry, QStringLiteral("2620"), "20.00", QString(), QStringLiteral("2301010;2620"));
@@ -495,7 +495,7 @@ TEST_F(ExpenditureOrder, AFailedWriteIsReportedAndKeepsTheDialogAsItWas)
 {
     prepareNew(DocumentKind::ExpenditureOrder);
     Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(EditMode::Add);
+    entry.open(EditMode::Add, today.before());
     typeOrder(entry, QStringLiteral("2620"), "10.00", QString(), QStringLiteral("2301010;2620"));
     // A table that can be searched for the number but not written.
     ASSERT_TRUE(CreateDbTable(QStringLiteral("PM.dbf"), QStringLiteral("ND;C;10;0;\nNLSA;C;29;0;\nDA;D;8;0;"), 1));

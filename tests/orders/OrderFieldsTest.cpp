@@ -23,7 +23,7 @@ protected:
     Opened() : entry(documents, documents.bufferOf(DocumentTable::PaymentOrders))
     {
         prepareNew(DocumentKind::ExpenditureOrder);
-        entry.open(EditMode::Add);
+        entry.open(EditMode::Add, today.before());
     }
     ExpenditureOrderEntry entry;
     PaymentOrderFields& f = entry.fields();
@@ -273,7 +273,7 @@ TEST_F(OrderFields, TheCommitmentListNeedsAnAccountAndCommitments)
 {
     prepareNew(DocumentKind::ExpenditureOrder);
     ExpenditureOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(EditMode::Add);
+    entry.open(EditMode::Add, today.before());
     bool shown = false;
     const auto picker = [&shown](const QString&, MemTable&) {
         shown = true;
@@ -300,12 +300,12 @@ TEST_F(OrderFields, TheRegisterKeepsThePurposeForTheNextOrder)
     ASSERT_EQ(documents.prepareChange(), RegisterDialog::PayOrder);
     {
         ExpenditureOrderEntry changed(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-        changed.open(EditMode::Change);
+        changed.open(EditMode::Change, today.before());
     }
     ASSERT_TRUE(documents.load());
     prepareNew(DocumentKind::ExpenditureOrder);
     ExpenditureOrderEntry next(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    next.open(EditMode::Add);
+    next.open(EditMode::Add, today.before());
     EXPECT_TRUE(next.fields().notes.isEmpty());
     next.repeatPurpose();
     EXPECT_EQ(next.fields().notes, QStringLiteral("Оплата за газ"));
@@ -360,7 +360,7 @@ TEST_F(OrderFields, OpeningTakesThePeriodsDayAndThePayerBankOfTheAccount)
     prepareNew(DocumentKind::ExpenditureOrder);
     {
         ExpenditureOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-        entry.open(EditMode::Add);
+        entry.open(EditMode::Add, today.before());
         EXPECT_EQ(entry.fields().baseDate, day);
         EXPECT_TRUE(today.is(entry.fields().operDate));
         EXPECT_EQ(entry.fields().aMfo, Program().MFOA);
@@ -368,13 +368,13 @@ TEST_F(OrderFields, OpeningTakesThePeriodsDayAndThePayerBankOfTheAccount)
     documents.period().setKind(PeriodKind::Month, day);
     documents.setAccount(iban("563317", "0343122301010000012"));
     ExpenditureOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(EditMode::Add);
+    entry.open(EditMode::Add, today.before());
     EXPECT_TRUE(today.is(entry.fields().baseDate));
     EXPECT_EQ(entry.fields().aMfo, Program().MFOCA);
     EXPECT_EQ(entry.fields().apMFO, Program().NameCA);
     // Activation takes the settings again.
     WritableProgram().NameR = QStringLiteral("Нова назва");
-    entry.activated();
+    entry.activated(today.before());
     EXPECT_EQ(entry.fields().aName, QStringLiteral("Нова назва"));
 }
 
@@ -384,7 +384,7 @@ TEST_F(OrderFields, FunctionalClassificationTakesTheAccountsCode)
     documents.setAccount(iban("614053", "0344220010116000031"));
     prepareNew(DocumentKind::ExpenditureOrder);
     ExpenditureOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(EditMode::Add);
+    entry.open(EditMode::Add, today.before());
     EXPECT_EQ(entry.fields().kfk, QStringLiteral("10116"));
     EXPECT_EQ(entry.fields().kpk, QStringLiteral("0"));
     entry.fields().kekv[0] = QStringLiteral("2240");

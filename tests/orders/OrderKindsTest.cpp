@@ -7,10 +7,14 @@
 #include "core/settings/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "documents/orders/CashOrderEntry.h"
+#include "documents/orders/ExpenditureOrderEntry.h"
 #include "documents/orders/OtherOrderEntry.h"
 #include "documents/orders/TransferOrderEntry.h"
 
 #include <QFile>
+
+#include <functional>
+#include <memory>
 
 using testsupport::hryvnias;
 
@@ -37,7 +41,7 @@ TEST_F(OrderKinds, TransferStoresOneCodeAndNoCommitment)
         prepareNew(DocumentKind::TransferOrder);
         {
             TransferOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-            entry.open(EditMode::Add);
+            entry.open(EditMode::Add, today.before());
             PaymentOrderFields& f = entry.fields();
             OrdersTest::typePayee(entry);
             f.kekv[0] = QStringLiteral("2620");
@@ -63,7 +67,7 @@ TEST_F(OrderKinds, TransferStoresOneCodeAndNoCommitment)
         }));
 
         TransferOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-        entry.open(EditMode::Change);
+        entry.open(EditMode::Change, today.before());
         EXPECT_EQ(entry.fields().sums[0], hryvnias("1200.00"));
         const OrderSaveResult result = entry.save();
         EXPECT_TRUE(result.stored && result.closes);
@@ -79,7 +83,7 @@ TEST_F(OrderKinds, TransferChecksItsOneCodeAndSum)
 {
     prepareNew(DocumentKind::TransferOrder);
     TransferOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(EditMode::Add);
+    entry.open(EditMode::Add, today.before());
     PaymentOrderFields& f = entry.fields();
     f.kekv[0] = QStringLiteral("0");
     EXPECT_EQ(entry.kekvLeft(0), OrderField::Kekv1);
@@ -106,7 +110,7 @@ TEST_F(OrderKinds, TransferDoesNotRestoreAMissingPayeeBook)
     ASSERT_TRUE(QFile::remove(demo.ndi(QStringLiteral("Otrim.dbf"))));
     prepareNew(DocumentKind::TransferOrder);
     TransferOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(EditMode::Add);
+    entry.open(EditMode::Add, today.before());
     entry.fields().bMFO = QString();
     EXPECT_FALSE(entry.bankLeft());
     EXPECT_EQ(takeMessages(),
@@ -140,7 +144,7 @@ TEST_F(CashOrder, TheFirstCashOrderOfAnAccountIsNumberOne)
     EXPECT_EQ(documents.newOrderNumber(), storedNumber(1));
 
     CashOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(EditMode::Add);
+    entry.open(EditMode::Add, today.before());
     PaymentOrderFields& f = entry.fields();
     EXPECT_EQ(f.number, QStringLiteral("1"));
     EXPECT_EQ(f.bCode, Program().EdrpouK);
@@ -201,7 +205,7 @@ TEST_F(CashOrder, EveryCashOrderSettlesACommitment)
     addOrder(QStringLiteral("1"), 6);
     prepareNew(DocumentKind::CashOrder);
     CashOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(EditMode::Add);
+    entry.open(EditMode::Add, today.before());
     PaymentOrderFields& f = entry.fields();
     // The first code has no exemption: empty is refused, and so is a repeat.
     EXPECT_EQ(entry.kekvLeft(0), OrderField::Kekv1);
@@ -251,7 +255,7 @@ TEST_F(CashOrder, AChangedCashOrderKeepsItsPassThroughText)
     documents.setActiveTab(DocumentTable::PaymentOrders);
     ASSERT_EQ(documents.prepareChange(), RegisterDialog::PayCash);
     CashOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(EditMode::Change);
+    entry.open(EditMode::Change, today.before());
     // The legal commitment is the order's own; a null date becomes today.
     EXPECT_TRUE(today.is(entry.legalCommitmentDate()));
     entry.fields().sums[0] = hryvnias("500.00");
@@ -270,7 +274,7 @@ TEST_F(OrderKinds, OtherClientsOrderStoresItsTotalUnderCodeZero)
 {
     prepareNew(DocumentKind::OtherClientsOrder);
     OtherOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(EditMode::Add);
+    entry.open(EditMode::Add, today.before());
     PaymentOrderFields& f = entry.fields();
     OrdersTest::typePayee(entry);
     f.bName = QStringLiteral("Товариство з обмеженою відповідальністю \"Світло-Постач\"");
@@ -319,7 +323,7 @@ TEST_F(OrderKinds, AnOrderKeepsTheStartOfALongPayeeNameAsStored)
         SCOPED_TRACE(c.typed.toStdString());
         prepareNew(DocumentKind::OtherClientsOrder);
         OtherOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-        entry.open(EditMode::Add);
+        entry.open(EditMode::Add, today.before());
         PaymentOrderFields& f = entry.fields();
         OrdersTest::typePayee(entry);
         f.bName = c.typed;
@@ -336,7 +340,7 @@ TEST_F(OrderKinds, OtherClientsOrderTestsItsTotalBeforeItsNumber)
     addOrder(QStringLiteral("1"), 6);
     prepareNew(DocumentKind::OtherClientsOrder);
     OtherOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(EditMode::Add);
+    entry.open(EditMode::Add, today.before());
     PaymentOrderFields& f = entry.fields();
     OrdersTest::typePayee(entry);
     f.number = QStringLiteral("1");
@@ -381,7 +385,7 @@ TEST_F(OrderKinds, AChangedOtherClientsOrderKeepsItsBudgetCodes)
     documents.setActiveTab(DocumentTable::PaymentOrders);
     ASSERT_EQ(documents.prepareChange(), RegisterDialog::PayOther);
     OtherOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(EditMode::Change);
+    entry.open(EditMode::Change, today.before());
     EXPECT_EQ(entry.fields().amount, hryvnias("70.00"));
     entry.fields().amount = hryvnias("80.00");
     EXPECT_TRUE(entry.save().closes);
@@ -405,7 +409,7 @@ TEST_F(OrderKinds, TheSaveTakesTheDialogsBufferAndTheNumberItOpenedWith)
     const int before = documents.bufferOf(DocumentTable::PaymentOrders).rowCount();
     {
         TransferOrderEntry entry(documents, own);
-        entry.open(EditMode::Add);
+        entry.open(EditMode::Add, today.before());
         OrdersTest::typePayee(entry);
         entry.fields().kekv[0] = QStringLiteral("2620");
         entry.fields().sums[0] = hryvnias("300.00");
@@ -419,11 +423,100 @@ TEST_F(OrderKinds, TheSaveTakesTheDialogsBufferAndTheNumberItOpenedWith)
 
     own.setCurrentRow(0);
     TransferOrderEntry change(documents, own);
-    change.open(EditMode::Change);
+    change.open(EditMode::Change, today.before());
     change.fields().number = QStringLiteral("7");
     ASSERT_TRUE(change.save().stored) << takeMessages().join(u'\n').toStdString();
     EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"ND", "S"}, QStringLiteral("NLSA = '%1'").arg(account())),
               QStringList{QStringLiteral("ND=         7|S=300.00")});
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The day an order is opened on -----------------------------------------------
+
+// Every date a new order of any kind starts with comes from the one day its
+// window was opened on: a day of another year than the clock's shows that
+// none of them is read from the clock on its own.
+TEST_F(OrderKinds, ANewOrderTakesEveryDateFromTheDayItIsOpenedOn)
+{
+    const QDate day(2031, 12, 31);
+    const QDate nextDay = day.addDays(1);
+    // The register shows a month, so the order's own date is the opening's.
+    documents.period().setKind(PeriodKind::Month, day);
+    MemTable& orders = documents.bufferOf(DocumentTable::PaymentOrders);
+    using Make = std::function<std::unique_ptr<PaymentOrderEntry>()>;
+    struct Case {
+        DocumentKind kind;
+        Make make;
+        bool datesTheDocument;  // the kind has a document date of its own
+    };
+    const Case cases[] = {
+        {DocumentKind::ExpenditureOrder, [&] { return std::make_unique<ExpenditureOrderEntry>(documents, orders); },
+         true},
+        {DocumentKind::CashOrder, [&] { return std::make_unique<CashOrderEntry>(documents, orders); }, true},
+        {DocumentKind::TransferOrder, [&] { return std::make_unique<TransferOrderEntry>(documents, orders); }, false},
+        {DocumentKind::OtherClientsOrder, [&] { return std::make_unique<OtherOrderEntry>(documents, orders); }, false},
+    };
+    // The dates by their fields' names, as a failure prints them.
+    const auto expected = [](const QDate& base, const QDate& entered, const QDate& document) {
+        return QStringList{QStringLiteral("BaseDate=") + base.toString(Qt::ISODate),
+                           QStringLiteral("OperDate=") + entered.toString(Qt::ISODate),
+                           QStringLiteral("DateDoc=") + document.toString(Qt::ISODate)};
+    };
+    const auto dates = [&expected](const PaymentOrderFields& f) { return expected(f.baseDate, f.operDate, f.dateDoc); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        prepareNew(c.kind);
+        const std::unique_ptr<PaymentOrderEntry> entry = c.make();
+        const auto documentDate = [&c](const QDate& opened) { return c.datesTheDocument ? opened : QDate(); };
+        entry->open(EditMode::Add, day);
+        EXPECT_EQ(dates(entry->fields()), expected(day, day, documentDate(day)));
+        // Cleared for the next order, it is still dated by that day.
+        entry->clear();
+        EXPECT_EQ(dates(entry->fields()), expected(day, day, documentDate(day)));
+        // The window activated again on the next day: the entry date and
+        // the next order's document date are of that day.
+        entry->activated(nextDay);
+        entry->clear();
+        EXPECT_EQ(dates(entry->fields()), expected(day, nextDay, documentDate(nextDay)));
+    }
+}
+
+// A stored order opened on that day: its columns carry that day only.
+TEST_F(OrderKinds, AnOrderOpenedOnADayIsStoredWithThatDay)
+{
+    const QDate day(2031, 12, 31);
+    documents.setAccount(account());
+    documents.period().setKind(PeriodKind::Month, day);
+    prepareNew(DocumentKind::TransferOrder);
+    {
+        TransferOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
+        entry.open(EditMode::Add, day);
+        OrdersTest::typePayee(entry);
+        entry.fields().kekv[0] = QStringLiteral("2620");
+        entry.fields().sums[0] = hryvnias("300.00");
+        EXPECT_FALSE(entry.sumLeft(0));
+        entry.sbCreate1Click();
+        ASSERT_TRUE(entry.save().stored) << takeMessages().join(u'\n').toStdString();
+    }
+    EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"DA", "DATERZ", "DATEDOC", "DATEDOCU"},
+                     QStringLiteral("NLSA = '%1'").arg(account())),
+              QStringList{"DA=2031-12-31|DATERZ=2031-12-31|DATEDOC=2031-12-31|DATEDOCU=2031-12-31"});
+
+    // An order without a legal commitment date, opened for a change on the
+    // day, takes that day for it.
+    addOrder(QStringLiteral("9"), 6, {{"KEKV", 2240}, {"S", 100.0}, {"S1", 100.0}, {"NDOC", "Д-9"}});
+    documents.period().setKind(PeriodKind::Year, today.before());
+    ASSERT_TRUE(documents.load());
+    documents.setActiveTab(DocumentTable::PaymentOrders);
+    MemTable& orders = documents.bufferOf(DocumentTable::PaymentOrders);
+    ASSERT_TRUE(orders.locate(u"ND", storedNumber(9)));
+    ASSERT_EQ(documents.prepareChange(), RegisterDialog::PayOrder);
+    ExpenditureOrderEntry change(documents, orders);
+    change.open(EditMode::Change, day);
+    EXPECT_EQ(change.legalCommitmentDate().toString(Qt::ISODate), QStringLiteral("2031-12-31"));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 OrdersTest::OrdersTest()
 {
-    documents.open();
+    documents.open(today.before());
     documents.setAccount(account());
     sink.shown.clear();
 }

@@ -66,7 +66,7 @@ TfrmCommitFin::~TfrmCommitFin() = default;
 
 bool TfrmCommitFin::prepare(EditMode mode)
 {
-    if (!m_entry.open(mode))
+    if (!m_entry.open(mode, QDate::currentDate()))
         return false;
     prepareHead(m_entry.adding());
     showFields();

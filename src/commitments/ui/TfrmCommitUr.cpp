@@ -22,7 +22,7 @@ TfrmCommitUr::~TfrmCommitUr() = default;
 
 bool TfrmCommitUr::prepare(EditMode mode)
 {
-    if (!m_entry.open(mode))
+    if (!m_entry.open(mode, QDate::currentDate()))
         return false;
     prepareHead(m_entry.adding());
     showFields();

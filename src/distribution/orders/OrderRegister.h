@@ -80,7 +80,7 @@ public:
     bool load();
     // "Новий": the header opened for a new order of today with the largest
     // stored number plus one; the buffer emptied, nothing written.
-    void startNew(const QDate& today = QDate::currentDate());
+    void startNew(const QDate& today);
     // An entry of the number list chosen: its date into the date field and
     // remembered.
     void numberChosen(int index);

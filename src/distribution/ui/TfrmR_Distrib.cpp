@@ -259,7 +259,7 @@ void TfrmR_Distrib::setUpGrid()
 
 void TfrmR_Distrib::FormShow()
 {
-    m_register.open();
+    m_register.open(QDate::currentDate());
     showHeader();
     FillArchiveMenu();
     ui->cxGrid1->focusCurrentRow();
@@ -329,7 +329,7 @@ void TfrmR_Distrib::FillArchiveMenu()
 
 void TfrmR_Distrib::acNewExecute()
 {
-    m_register.startNew();
+    m_register.startNew(QDate::currentDate());
     showHeader();
     FillArchiveMenu();
     ui->cxAccount->setFocus();
@@ -337,7 +337,7 @@ void TfrmR_Distrib::acNewExecute()
 
 void TfrmR_Distrib::acExecExecute()
 {
-    m_register.load();
+    m_register.load(QDate::currentDate());
     showHeader();
     ui->cxGrid1->focusCurrentRow();
 }

@@ -288,7 +288,7 @@ void TfrmR_Order::takeHeaderField()
 void TfrmR_Order::acNewExecute()
 {
     ui->cxGrid1->finishEditing();
-    m_register.startNew();
+    m_register.startNew(QDate::currentDate());
     showHeader();
     ui->cxAccount->setFocus();
 }

@@ -67,7 +67,7 @@ void ExpenditureOrderEntry::fillFromRow(const MemTable& row)
         f.bGorod = text("PRM1");
     }
     const QDate legalDate = value("DATEDOCU").toDate();
-    m_legalDate = legalDate.isValid() ? legalDate : QDate::currentDate();
+    m_legalDate = legalDate.isValid() ? legalDate : today();
     m_legalNumber = text("NDOCU");
     m_enteredSums = f.sums;
     m_originalSums = f.sums;
@@ -80,7 +80,7 @@ void ExpenditureOrderEntry::fillNew()
     if (positionsCodeTables())
         RewindCodeTables(documents().sources());
     fillBudgetCodes();
-    f.dateDoc = QDate::currentDate();
+    f.dateDoc = today();
 }
 
 // ---- Codes and sums -------------------------------------------------------------
@@ -440,7 +440,7 @@ void ExpenditureOrderEntry::clearOrderFields()
     f.amount = Money();
     f.sums = {};
     m_enteredSums = {};
-    f.dateDoc = QDate::currentDate();
+    f.dateDoc = today();
     f.prepayment = false;
     // An order without a commitment of its own carries no legal commitment
     // of the one before.

@@ -66,15 +66,16 @@ QString PaymentOrderEntry::registerAccount() const
     return m_documents.account();
 }
 
-void PaymentOrderEntry::open(EditMode mode)
+void PaymentOrderEntry::open(EditMode mode, const QDate& today)
 {
     m_adding = mode == EditMode::Add;
+    m_today = today;
     m_fields = PaymentOrderFields();
     if (m_adding) {
         PaymentOrderFields& f = m_fields;
         f.number = m_documents.newOrderNumber().trimmed();
         f.aAccount = registerAccount();
-        f.baseDate = m_documents.period().isDay() ? m_documents.period().start() : QDate::currentDate();
+        f.baseDate = m_documents.period().isDay() ? m_documents.period().start() : m_today;
         fillNew();
     } else {
         // The order is found under this number when it is saved, whatever
@@ -149,11 +150,12 @@ void PaymentOrderEntry::fillPayer()
     f.apMFO = bank.name;
     f.aName = p.NameR;
     f.aCode = p.EDRPOU;
-    f.operDate = QDate::currentDate();
+    f.operDate = m_today;
 }
 
-void PaymentOrderEntry::activated()
+void PaymentOrderEntry::activated(const QDate& today)
 {
+    m_today = today;
     fillPayer();
 }
 

@@ -5,6 +5,7 @@
 #include "documents/DocumentTypes.h"
 #include "documents/orders/OrderFields.h"
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -45,17 +46,22 @@ public:
 
     virtual DocumentKind kind() const = 0;
 
-    // Mode 1 adds an order, 0 changes the buffer's current row. The payees of the payee's bank are loaded; a failure
-    // is shown and the window opens all the same.
-    void open(EditMode mode);
+    // Mode 1 adds an order, 0 changes the buffer's current row, on `today`:
+    // every date a new order starts with (its date unless the register shows
+    // one day, the document date, the entry date) is that one day, so an
+    // order opened as midnight passes carries no date of the day after. The
+    // payees of the payee's bank are loaded; a failure is shown and the
+    // window opens all the same.
+    void open(EditMode mode, const QDate& today);
     bool adding() const { return m_adding; }
 
     PaymentOrderFields& fields() { return m_fields; }
     const PaymentOrderFields& fields() const { return m_fields; }
 
-    // The window became active: the payer's bank, code and name are taken
-    // from the settings again, and the entry date is today.
-    void activated();
+    // The window became active on `today`: the payer's bank, code and name
+    // are taken from the settings again, and the entry date is that day, as
+    // is the document date of the orders cleared from now on.
+    void activated(const QDate& today);
 
     // ---- Payee --------------------------------------------------------------
     virtual OrderFocus bankLeft();            // bMFO
@@ -118,6 +124,8 @@ protected:
 
     DocumentRegister& documents() const { return m_documents; }
     QString registerAccount() const;
+    // The day the entry was opened or last activated on.
+    const QDate& today() const { return m_today; }
     // The register's number already used: shown, focus to the number.
     bool refuseUsedNumber(OrderFocus& focus);
 
@@ -134,7 +142,8 @@ protected:
     // book; the order dialogs keep its names through the letter map, in the
     // file and in memory alike.
     void addPayee(const QString& account, const QString& code);
-    // The payer's bank, code and name from the settings; the entry date today.
+    // The payer's bank, code and name from the settings; the entry date the
+    // entry's day.
     void fillPayer();
     // The payer's bank from the settings: the revenue one for an account of
     // its IBAN code, the expenditure one otherwise.
@@ -171,6 +180,7 @@ private:
     DocumentRegister& m_documents;
     MemTable& m_orders;
     bool m_adding = true;
+    QDate m_today;
     // The number of a changed order when its dialog opened: the key it is
     // stored under.
     QString m_previousNumber;

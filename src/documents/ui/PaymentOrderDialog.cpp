@@ -199,7 +199,8 @@ void PaymentOrderDialog::bind()
 
 void PaymentOrderDialog::prepare(EditMode mode)
 {
-    m_entry.open(mode);
+    m_openedOn = QDate::currentDate();
+    m_entry.open(mode, m_openedOn);
     m_prepared = true;
     const bool byFunction = Program().VidB == QStringLiteral("ТКВМБ");
     for (const char* name : {"KPK", "lblKPK"}) {
@@ -243,8 +244,13 @@ bool PaymentOrderDialog::eventFilter(QObject* watched, QEvent* event)
 void PaymentOrderDialog::changeEvent(QEvent* event)
 {
     EntryDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_prepared)
-        act([this] { m_entry.activated(); });
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_prepared) {
+        // The first activation belongs to the opening and keeps its day; a
+        // later one (the user came back) is a day of its own.
+        const QDate today = m_openedOn.isValid() ? m_openedOn : QDate::currentDate();
+        m_openedOn = QDate();
+        act([this, today] { m_entry.activated(today); });
+    }
 }
 
 // ---- Fields ------------------------------------------------------------------

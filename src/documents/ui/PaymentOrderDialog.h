@@ -4,6 +4,8 @@
 #include "core/ui/EntryDialog.h"
 #include "documents/orders/OrderFields.h"
 
+#include <QDate>
+
 #include <functional>
 
 class MemTable;
@@ -64,5 +66,8 @@ private:
     QSpinBox* m_number = nullptr;
     QList<QLineEdit*> m_sums;  // sum fields: typing replaces the shown sum
     bool m_prepared = false;
+    // The day the dialog was prepared on, until the activation that comes
+    // with its showing has taken it: the opening reads the clock once.
+    QDate m_openedOn;
     std::function<QString(const QString& account, MemTable& choices)> m_pickCommitment;
 };

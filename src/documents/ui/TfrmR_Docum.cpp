@@ -253,12 +253,14 @@ MemGrid* TfrmR_Docum::gridOf(DocumentTable table) const
 
 void TfrmR_Docum::FormShow()
 {
-    m_register.open();
+    // One reading of the clock: the register's day and the period shown.
+    const QDate today = QDate::currentDate();
+    m_register.open(today);
     {
         const QSignalBlocker block(ui->cbPeriod);
         ui->cbPeriod->setCurrentIndex(int(PeriodKind::Day));
     }
-    showPeriod(m_register.period().setKind(PeriodKind::Day));
+    showPeriod(m_register.period().setKind(PeriodKind::Day, today));
     {
         const QSignalBlocker blockFund(ui->cbSK);
         const QSignalBlocker blockAccount(ui->aAccount);
