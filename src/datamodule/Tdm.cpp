@@ -30,8 +30,8 @@ QString accountMasks(int first, int last)
 
 Tdm::Tdm()
     : qrSelUor(ADOConnection1, QStringLiteral("SELECT * FROM \"Uor.dbf\" WHERE Vor = 0")),
-      qrSelBNK(ADOConnection1, QStringLiteral("SELECT Mfo, Naz, Ncks FROM \"BNK.dbf\"")),
-      qrSelBudg(ADOConnection1, QStringLiteral("SELECT * FROM \"Budget.dbf\"")),
+      qrSelBNK(ADOConnection1, QStringLiteral("SELECT Mfo, Naz, Ncks, rowid AS RECNO FROM \"BNK.dbf\"")),
+      qrSelBudg(ADOConnection1, QStringLiteral("SELECT *, rowid AS RECNO FROM \"Budget.dbf\"")),
       qrBudgets(ADOConnection1, QStringLiteral("SELECT * FROM \"Budget.dbf\"")),
       qrKpkAll(ADOConnection1, QStringLiteral("SELECT Kpk, Kfk, Namek, Namep, Prim FROM \"Pklvid.dbf\"")),
       qrKfk(ADOConnection1, QStringLiteral("SELECT Kfk, Namek, Namep, Prim FROM \"Klvid.dbf\"")),
@@ -43,20 +43,21 @@ Tdm::Tdm()
                QStringLiteral("SELECT Kfk, sim1, Namek FROM \"Kldoh.dbf\" WHERE Kfk >= 10000000 ORDER BY kfk")),
       qrBudMF(ADOConnection1, QStringLiteral("SELECT obl, rvor, mf, Namek FROM \"Klbud_mf.dbf\" "
                                              "WHERE obl LIKE '%' AND mf IS NOT NULL ORDER BY obl, rvor, mf")),
-      qrSelKFK(ADOConnection1, QStringLiteral("SELECT Kfk, Namek, Namep, Prim FROM \"Klvid.dbf\"")),
-      qrSelKpkMb(ADOConnection1, QStringLiteral("SELECT Kpk, Namek, Namep, Prim FROM \"PklvidMb.dbf\"")),
-      qrSelKEKV(ADOConnection1, QStringLiteral("SELECT Kekv, Namek, Na, Prim FROM \"KLstt.dbf\"")),
+      qrSelKFK(ADOConnection1, QStringLiteral("SELECT Kfk, Namek, Namep, Prim, rowid AS RECNO FROM \"Klvid.dbf\"")),
+      qrSelKpkMb(ADOConnection1, QStringLiteral("SELECT *, rowid AS RECNO FROM \"PklvidMb.dbf\"")),
+      qrSelKEKV(ADOConnection1, QStringLiteral("SELECT Kekv, Namek, Na, Prim, rowid AS RECNO FROM \"KLstt.dbf\"")),
       qrSelBnp(ADOConnection1, QStringLiteral("SELECT Nomg, Nom, Nap FROM \"Bnp.dbf\"")),
-      qrSelRSK(ADOConnection1, QStringLiteral("SELECT Sk, Nsk, Tag FROM \"Rsk.dbf\"")),
-      qrSelKPK(ADOConnection1, QStringLiteral("SELECT Kpk, Kfk, Namek, Namep, Prim FROM \"Pklvid.dbf\"\n"
-                                              "WHERE alltrim(str(Kpk)) LIKE :paKpk")),
+      qrSelRSK(ADOConnection1, QStringLiteral("SELECT Sk, Nsk, Tag, rowid AS RECNO FROM \"Rsk.dbf\"")),
+      qrSelKPK(ADOConnection1,
+               QStringLiteral("SELECT Kpk, Kfk, Namek, Namep, Prim, rowid AS RECNO FROM \"Pklvid.dbf\"\n"
+                              "WHERE alltrim(str(Kpk)) LIKE :paKpk")),
       qrSelAccD(ADOConnection1, QStringLiteral("SELECT * FROM \"AccDistr.dbf\"")),
       qrSelAccKr(ADOConnection1, QStringLiteral("SELECT Sk, Uor, Vor, Mfop, Account, Naz, Kpk, Kpol, Kokpo, Tag "
                                                 "FROM \"AccDisKr.dbf\" WHERE ")
                                      + accountMasks(1, 5) + QStringLiteral(" OR ") + accountMasks(11, 15)),
       qrSelVor(ADOConnection1, QStringLiteral("SELECT * FROM \"Uor.dbf\" WHERE Uor = :paUor")),
       qrSelTPklvkmb(ADOConnection1, QStringLiteral("SELECT Ktpk, Kfk, Namek, Namep, Prim FROM \"TPklvkmb.dbf\"")),
-      qrSelKVK_MB(ADOConnection1, QStringLiteral("SELECT Kvk, Namek, Namep FROM \"Kvk_mb.dbf\"")),
+      qrSelKVK_MB(ADOConnection1, QStringLiteral("SELECT Kvk, Namek, Namep, rowid AS RECNO FROM \"Kvk_mb.dbf\"")),
       qrSelFpo(ADOConnection2, QStringLiteral("SELECT ips, kvk, kobl, kraj, ksel, kpol, uor, vor, srk, krk, npo, "
                                               "npop, kokpo FROM \"Fpo.dbf\"\nWHERE Uor = :paUor")),
       qrSelACC(ADOConnection1, QStringLiteral("SELECT Sk, Account, Naz, Kpk, Tag FROM \"Accounts.dbf\"\n"
@@ -65,9 +66,10 @@ Tdm::Tdm()
                                    + QStringLiteral(")")),
       qrInACC(ADOConnection1, QStringLiteral("INSERT INTO \"Accounts.dbf\" (SK, ACCOUNT, NAZ, KPK, TAG)\n"
                                              "VALUES (:SK, :ACCOUNT, :NAZ, :KPK, :TAG)")),
-      qrSelOtr(ADOConnection1, QStringLiteral("SELECT Mfop, Scep, Kokpo, Polut, Name, Tag FROM \"Otrim.dbf\"\n"
-                                              "WHERE Mfop = :paMfop OR (Mfop = :paMfop1 AND Scep LIKE :paScep1)"
-                                              " OR (Mfop = 0 AND Scep LIKE :paScep)")),
+      qrSelOtr(ADOConnection1,
+               QStringLiteral("SELECT Mfop, Scep, Kokpo, Polut, Name, Tag, rowid AS RECNO FROM \"Otrim.dbf\"\n"
+                              "WHERE Mfop = :paMfop OR (Mfop = :paMfop1 AND Scep LIKE :paScep1)"
+                              " OR (Mfop = 0 AND Scep LIKE :paScep)")),
       qrUpOTR(ADOConnection1,
               QStringLiteral("UPDATE \"OTRIM.dbf\" SET KOKPO = :NEWKOKPO, POLUT = :POLUT, NAME = :NAME\n"
                              "WHERE MFOP = :MFOP AND SCEP = :SCEP AND KOKPO = :KOKPO")),

@@ -92,6 +92,8 @@ const GridDictionaryDefinition& BudgetsGrid()
                        {QStringLiteral("paKvk"), QStringLiteral("Kvk")},
                        {QStringLiteral("paKpol"), QStringLiteral("Kpol")}};
         s.stateField = QStringLiteral("Tag");
+        s.recordField = QStringLiteral("RECNO");
+        s.keysDistinct = true;
         GridColumnRule manager{QStringLiteral("NaVk"), {}, true};
         manager.writes = [](const QVariant&) { return managerNameKept(); };
         s.cellCheck = [](const ReferenceSources&, const MemTable& budgets, const QString& field,

@@ -5,6 +5,7 @@
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "reference/DictionaryRowGone.h"
+#include "reference/ReferenceCopies.h"
 
 namespace {
 
@@ -222,6 +223,8 @@ const GridDictionaryDefinition& FundCodesGrid()
         s.name = QStringLiteral("Фонди");
         s.keyParamS = QStringLiteral("SkS");
         s.stateField = QStringLiteral("Tag");
+        s.recordField = QStringLiteral("RECNO");
+        s.keysDistinct = true;
         s.columns = {{QStringLiteral("Sk"), NonZeroCheck(noCode), false},
                      {QStringLiteral("Nsk"), TextCheck(noName), true}};
         s.recordChecks = {{QStringLiteral("Sk"), NonZeroCheck(noCode)}, {QStringLiteral("Nsk"), TextCheck(noName)}};
@@ -247,6 +250,8 @@ const GridDictionaryDefinition& BanksGrid()
         s.keyField = QStringLiteral("Mfo");
         s.name = QStringLiteral("Банки");
         s.keyParamS = QStringLiteral("MfoS");
+        s.recordField = QStringLiteral("RECNO");
+        s.keysDistinct = true;
         s.columns = {{QStringLiteral("Mfo"), EmptyCheck(QStringLiteral("Не вказано МФО !")), false},
                      {QStringLiteral("Naz"), TextCheck(QStringLiteral("Не вказано назву банку!")), false},
                      {QStringLiteral("Ncks"), TextCheck(QStringLiteral("Не вказано Ncks !")), false}};
@@ -266,15 +271,21 @@ bool DeleteLocalProgramme(MemTable& copy, SqlConnection& connection)
     if (kpk == 0)
         return false;
     try {
-        // The row goes only as the user saw it: a name another program
+        // The row goes only as the user saw it: a column another program
         // stored since, or a row it deleted or renumbered, answers to
-        // nothing, and the copy keeps the row.
+        // nothing, and the copy keeps the row. Its record alone goes, not
+        // another row holding the same code and values.
         QVariantMap parameters{{QStringLiteral("KPK"), kpk}};
-        const QString unchanged =
-            StoredRows::rowUnchangedSinceStored(connection, QStringLiteral("PklvidMb.dbf"), copy, copy.currentRow(),
-                                                {QStringLiteral("Kpk")}, parameters);
-        if (connection.execute(QStringLiteral("DELETE FROM \"PklvidMb.dbf\"\n WHERE KPK=:KPK")
-                                   + (unchanged.isEmpty() ? QString() : QStringLiteral("\nAND ") + unchanged),
+        QStringList conditions{QStringLiteral("KPK=:KPK")};
+        for (const QString& condition :
+             {RecordCondition(copy, copy.currentRow(), parameters),
+              StoredRows::rowUnchangedSinceStored(connection, QStringLiteral("PklvidMb.dbf"), copy, copy.currentRow(),
+                                                  {QStringLiteral("Kpk")}, parameters)}) {
+            if (!condition.isEmpty())
+                conditions << condition;
+        }
+        if (connection.execute(QStringLiteral("DELETE FROM \"PklvidMb.dbf\"\n WHERE ")
+                                   + conditions.join(QStringLiteral("\nAND ")),
                                parameters)
             == 0)
             throw DictionaryRowGone();

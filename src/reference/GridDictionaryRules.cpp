@@ -210,7 +210,7 @@ QStringList GridDictionaryRules::duplicateKey() const
 
 QString GridDictionaryRules::keyTaken(const QString& field, const QVariant& typed) const
 {
-    if (!m_definition.recordField.isEmpty() || !m_definition.findsDuplicates || m_copy.currentRow() < 0)
+    if (!m_definition.keysDistinct || !m_definition.findsDuplicates || m_copy.currentRow() < 0)
         return {};
     QStringList keys = duplicateKey();
     QVariantList values;

@@ -97,9 +97,11 @@ struct GridDictionaryDefinition {
     QList<QPair<QString, ValueCheck>> recordChecks;
     std::function<QString(const ReferenceSources& data, const MemTable& copy)> recordCheck;
     // The columns a new row may not share with a stored row (nor a stored
-    // row, by a change, where rows are found by their key alone); empty: the
-    // key.
+    // row, by a change, where `keysDistinct`); empty: the key.
     QStringList duplicateKey;
+    // A stored row may not take, by a change of a cell, the key another
+    // stored row holds: the book keeps one row to a key.
+    bool keysDistinct = false;
     // Initial values of a row appended for typing (the state becomes 50),
     // and those computed at the time (a next number); the second may throw
     // DbfError, which is shown, and no row is appended.
@@ -174,12 +176,10 @@ public:
     // failed check, a key another stored row holds (keyTaken), or a row the
     // table no longer holds as the copy does (DictionaryRowGone).
     bool editCell(const QString& field, const QVariant& value);
-    // Where the table's rows are found by their key alone (no record
-    // number), a stored row may not take the key of another stored row: the
-    // two could no longer be told apart, and a later change of one would
-    // change both. The duplicate message when the current row's key, with
-    // `typed` in `field`, is held by another stored row; empty otherwise
-    // (also when the row keeps its own key).
+    // Where the book keeps one row to a key (keysDistinct), a stored row may
+    // not take the key of another stored row. The duplicate message when
+    // the current row's key, with `typed` in `field`, is held by another
+    // stored row; empty otherwise (also when the row keeps its own key).
     QString keyTaken(const QString& field, const QVariant& typed) const;
     // Writes one column of the current row when it is stored; the column
     // must be one of the grid's. Throws DataError, RowNotFound when no row

@@ -9,8 +9,10 @@
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+#include "db/SqlText.h"
 #include "reference/GridDictionaryRules.h"
 #include "reference/DictionaryRowGone.h"
+#include "reference/ReferenceCopies.h"
 
 #include <limits>
 
@@ -86,14 +88,18 @@ bool ItemDialogRules::runStatement(const QString& sql, const ItemValues& values,
     // A change writes every field of the dialog: each must still hold what
     // the copy was loaded with (or the value written now), so that what
     // another program stored since in a field the user left alone is not
-    // written over with the dialog's old value.
+    // written over with the dialog's old value. It reaches the one record
+    // the row was loaded from: another row of the same code (another
+    // program wrote the item twice) keeps what it holds.
     QVariantMap loaded;
     QString statement = sql;
     if (unchangedSinceLoad) {
         const QString unchanged = StoredRows::unchangedSinceStored(m_copy, m_copy.currentRow(), written.keys(),
                                                                    {m_definition.keyField}, loaded);
-        if (!unchanged.isEmpty())
-            statement += QStringLiteral("\nAND ") + unchanged;
+        for (const QString& condition : {RecordCondition(m_copy, m_copy.currentRow(), loaded), unchanged}) {
+            if (!condition.isEmpty())
+                statement += QStringLiteral("\nAND ") + condition;
+        }
     }
     try {
         SqlQuery query(m_connection, statement);
@@ -150,6 +156,7 @@ bool ItemDialogRules::save(const ItemValues& values, EditMode editMode)
         return false;
     }
 
+    QVariant inserted;  // the record of a row the insert stored
     if (editMode == EditMode::Change) {
         if (m_copy.currentRow() < 0 || m_definition.updateSql.isEmpty())
             return false;
@@ -169,12 +176,21 @@ bool ItemDialogRules::save(const ItemValues& values, EditMode editMode)
         }
         if (!runStatement(m_definition.insertSql, values, code, {}, false))
             return false;
+        inserted = m_connection.lastInsertedRecord();
         ShowMessage(m_definition.addedMessage);
         if (m_copy.fieldCount() == 0)
             return true;
         m_copy.append();
     }
     putIntoCopy(values, code);
+    // A new row is named by its record, and takes the columns the dialog
+    // does not write as the insert stored them (a constant, the table's
+    // empty value), which a later deletion compares with.
+    if (const int field = m_copy.fieldIndex(StoredRows::recordField()); field >= 0 && inserted.isValid()) {
+        m_copy.setValue(m_copy.currentRow(), field, inserted);
+        StoredRows(m_connection, sqltext::writtenTable(m_definition.insertSql), {})
+            .keepWritten(m_copy, m_copy.currentRow(), {});
+    }
     // The row takes its place among the codes and stays the current one.
     m_copy.sort(m_definition.keyField);
     return true;

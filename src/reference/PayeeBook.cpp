@@ -14,6 +14,7 @@
 #include "dbf/TableFiles.h"
 #include "reference/DictionaryRowGone.h"
 #include "reference/GridDictionaryRules.h"
+#include "reference/ReferenceCopies.h"
 #include "reference/ReferenceSources.h"
 
 namespace payeebook {
@@ -183,10 +184,16 @@ bool UpdatePayee(const ReferenceSources& data, int row, const QString& kokpo, co
         // Both names must still stand as the book was loaded with them (or
         // as written now): a name another program stored since is not
         // written over, and the payee counts as changed since the load.
+        // The one record the row was loaded from is renamed, not another
+        // the book holds under the same account and code.
         QVariantMap loaded;
-        const QString unchanged = StoredRows::unchangedSinceStored(payees, row, names.keys(), {}, loaded);
-        SqlQuery update(data.reference, data.payeeUpdate.sql()
-                                            + (unchanged.isEmpty() ? QString() : QStringLiteral("\nAND ") + unchanged));
+        QString statement = data.payeeUpdate.sql();
+        for (const QString& condition : {RecordCondition(payees, row, loaded),
+                                         StoredRows::unchangedSinceStored(payees, row, names.keys(), {}, loaded)}) {
+            if (!condition.isEmpty())
+                statement += QStringLiteral("\nAND ") + condition;
+        }
+        SqlQuery update(data.reference, statement);
         update.setParameter(QStringLiteral("MFOP"), payees.value(row, u"Mfop").toLongLong());
         update.setParameter(QStringLiteral("SCEP"), textOf(data, row, u"Scep"));
         update.setParameter(QStringLiteral("KOKPO"), textOf(data, row, u"Kokpo"));

@@ -2,6 +2,7 @@
 
 #include "core/tables/DataAccess.h"
 #include "core/messages/Messages.h"
+#include "core/registers/StoredRows.h"
 #include "db/MemTable.h"
 #include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
@@ -31,6 +32,19 @@ bool ReloadReferenceCopy(SqlQuery& query, MemTable& copy, const QString& fileNam
     if (closeAfter)
         query.close();
     return true;
+}
+
+QString RecordCondition(const MemTable& copy, int row, QVariantMap& parameters)
+{
+    const QString field = StoredRows::recordField();
+    const int column = copy.fieldIndex(field);
+    if (column < 0 || row < 0)
+        return {};
+    const QVariant record = copy.value(row, column);
+    if (!record.isValid() || record.isNull())
+        return {};
+    parameters.insert(field, record);
+    return QStringLiteral("rowid = :") + field;
 }
 
 QString CurrentKeyText(const MemTable& copy, const QString& keyField, const QString& nullText)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
 class MemTable;
 class SqlQuery;
@@ -20,6 +21,13 @@ bool ReopenReferenceQuery(SqlQuery& query, const QString& fileName);
 // cannot be read the copy keeps its rows and the result is false.
 // `closeAfter` closes the query once the copy holds its rows.
 bool ReloadReferenceCopy(SqlQuery& query, MemTable& copy, const QString& fileName, bool closeAfter = false);
+
+// The condition that narrows a change or a deletion of the copy's row to
+// the one record the row was loaded from or stored as ("rowid = :RECNO",
+// the copy's RECNO bound in `parameters`), so that a row another program
+// wrote again with the same values and key stays; empty where the copy
+// knows no record (loaded without it, a row not yet stored).
+QString RecordCondition(const MemTable& copy, int row, QVariantMap& parameters);
 
 // The key column of the copy's current row as a picker returns it: an
 // integer code in plain digits (no leading zeros), a text as stored; the

@@ -11,6 +11,7 @@
 #include "datamodule/Tdm.h"
 #include "db/SqlConnection.h"
 #include "dbf/TableFiles.h"
+#include "layouts/TableLayouts.h"
 #include "reference/AccountRules.h"
 #include "reference/BudgetRules.h"
 #include "reference/DictionaryDefinitions.h"
@@ -284,6 +285,33 @@ void loadCopies()
     ASSERT_TRUE(LoadAccountsByMasks(data));
 }
 
+// The copies of every book with a deletion as their windows load them.
+void loadDeletionCopies()
+{
+    ASSERT_NO_FATAL_FAILURE(loadCopies());
+    const ReferenceSources data = ReferenceSourcesOf(dm());
+    ASSERT_TRUE(LoadSourceAccounts(data));
+    ASSERT_TRUE(LoadRecipientAccounts(data));
+    ASSERT_TRUE(LoadQueryToMemNoParams(dm().qrSelRSK, dm().dxMemR_SK));
+    ASSERT_TRUE(LoadQueryToMemNoParams(dm().qrSelBudg, dm().dxMemR_ZPBudg));
+}
+
+// Another program writes a second row equal in every column to the book's
+// item: the table then holds the item twice.
+void writeTwiceElsewhere(const QString& folder, const QString& file, const QString& item)
+{
+    const QList<QVariantMap> rows = reftest::ndiRows(folder, file, QStringLiteral("WHERE ") + item);
+    ASSERT_EQ(rows.size(), 1);
+    QStringList parameters;
+    for (const QString& column : rows[0].keys())
+        parameters << QLatin1Char(':') + column;
+    SqlConnection other(tablefiles::subfolder(folder, QStringLiteral("NDI")));
+    other.execute(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                      .arg(file, rows[0].keys().join(QStringLiteral(", ")), parameters.join(QStringLiteral(", "))),
+                  rows[0]);
+    ASSERT_EQ(reftest::ndiRows(folder, file, QStringLiteral("WHERE ") + item), (QList<QVariantMap>{rows[0], rows[0]}));
+}
+
 }  // namespace
 
 TEST(ReferenceBooks, ADeletionDoesNotRemoveARowAnotherProgramChangedSinceTheLoad)
@@ -408,5 +436,101 @@ TEST(ReferenceBooks, AChangeDoesNotWriteOverWhatAnotherProgramStoredSinceTheLoad
             << sink.texts().join('|').toStdString();
         EXPECT_EQ(reftest::ndiRows(folder.path(), c.book.file, where).value(0).value(c.book.typed.first()).toString(),
                   QStringLiteral("Друга назва"));
+    }
+}
+
+// Every column of the book's table counts, the window shows it or not:
+// another program's change of any of them since the load stops the
+// deletion, which leaves the table and the window's rows as they were.
+TEST(ReferenceBooks, ADeletionDoesNotRemoveARowAnyColumnOfWhichChangedSinceTheLoad)
+{
+    struct Case {
+        std::string name;
+        Deletion book;
+        QString assignment;  // the other program's change of one column
+    };
+    std::vector<Case> cases;
+    for (const Deletion& book : deletions()) {
+        const layouts::TableLayout* layout = layouts::findLayout(book.file);
+        ASSERT_NE(layout, nullptr) << book.file.toStdString();
+        // The row's state is the deletion's own write (the purposes keep it
+        // in NOMG).
+        const QString state = book.file == QStringLiteral("Bnp.dbf") ? QStringLiteral("NOMG") : QStringLiteral("TAG");
+        for (const DbfFieldDef& column : layout->fields) {
+            if (column.name.compare(state, Qt::CaseInsensitive) == 0)
+                continue;
+            const QString assignment = column.type == DbfType::Character
+                                           ? QStringLiteral("%1 = 'Інше'").arg(column.name)
+                                           : QStringLiteral("%1 = %1 + 1").arg(column.name);
+            cases.push_back({std::string(book.name) + ": " + column.name.toStdString(), book, assignment});
+        }
+    }
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenedDemoFolder folder;
+        RecordingSink sink;
+        ASSERT_NO_FATAL_FAILURE(loadDeletionCopies());
+        SqlConnection other(tablefiles::subfolder(folder.path(), QStringLiteral("NDI")));
+        ASSERT_EQ(
+            other.execute(QStringLiteral("UPDATE \"%1\" SET %2 WHERE %3").arg(c.book.file, c.assignment, c.book.item)),
+            1);
+        const QList<QVariantMap> elsewhere = reftest::ndiRows(folder.path(), c.book.file);
+        const QStringList shown = copyRows(c.book.copy());
+        sink.answers = {Answer::Yes};
+
+        EXPECT_FALSE(c.book.remove(c.book.copy()));
+        EXPECT_EQ(reftest::ndiRows(folder.path(), c.book.file), elsewhere);
+        const QStringList shownTexts = sink.texts();
+        EXPECT_EQ(shownTexts.size(), 1);
+        EXPECT_TRUE(shownTexts.value(0).contains(kGone)) << shownTexts.join('|').toStdString();
+        EXPECT_EQ(copyRows(c.book.copy()), shown);
+    }
+}
+
+// Another program wrote the item a second time, equal in every column.
+// The user's deletion of the row the window shows removes that one row:
+// the other stays in the table, and the window shows it after a reload.
+TEST(ReferenceBooks, ADeletionRemovesOneOfTwoEqualRows)
+{
+    for (const Deletion& book : deletions()) {
+        SCOPED_TRACE(book.name);
+        OpenedDemoFolder folder;
+        RecordingSink sink;
+        ASSERT_NO_FATAL_FAILURE(loadDeletionCopies());
+        const int shown = book.copy().rowCount();
+        const QString where = QStringLiteral("WHERE ") + book.item;
+        const QList<QVariantMap> item = reftest::ndiRows(folder.path(), book.file, where);
+        ASSERT_NO_FATAL_FAILURE(writeTwiceElsewhere(folder.path(), book.file, book.item));
+        sink.answers = {Answer::Yes};
+
+        EXPECT_TRUE(book.remove(book.copy())) << sink.texts().join('|').toStdString();
+        EXPECT_EQ(reftest::ndiRows(folder.path(), book.file, where), item);
+        ASSERT_NO_FATAL_FAILURE(loadDeletionCopies());
+        EXPECT_EQ(book.copy().rowCount(), shown);
+    }
+}
+
+// The same for a change of the item's name: the one row the window shows
+// takes the name, the other keeps what it holds.
+TEST(ReferenceBooks, AChangeReachesOneOfTwoEqualRows)
+{
+    for (const Book& book : books()) {
+        SCOPED_TRACE(book.name);
+        OpenedDemoFolder folder;
+        RecordingSink sink;
+        ASSERT_NO_FATAL_FAILURE(loadCopies());
+        const QString where = QStringLiteral("WHERE ") + book.item;
+        const QVariantMap item = reftest::ndiRows(folder.path(), book.file, where).value(0);
+        ASSERT_NO_FATAL_FAILURE(writeTwiceElsewhere(folder.path(), book.file, book.item));
+
+        EXPECT_TRUE(book.change(book.copy(), kTyped)) << sink.texts().join('|').toStdString();
+        const QList<QVariantMap> after = reftest::ndiRows(folder.path(), book.file, where);
+        ASSERT_EQ(after.size(), 2);
+        EXPECT_EQ(after.count(item), 1);
+        for (const QVariantMap& row : after) {
+            if (row != item)
+                EXPECT_EQ(row.value(book.typed.first()).toString(), kTyped);
+        }
     }
 }

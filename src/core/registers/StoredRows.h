@@ -108,15 +108,17 @@ public:
     bool remove(MemTable& buffer, int row, const QString& stateField = QStringLiteral("OP"),
                 const QVariant& deletedValue = OpValue(RowState::Deleted)) const;
 
+    // The buffer row keeps the written columns (every column: none named)
+    // as the table now holds them (its own forms of texts, numbers and
+    // codes), for the next write to compare with; nothing for a row whose
+    // record the buffer does not know.
+    void keepWritten(MemTable& buffer, int row, const QStringList& written) const;
+
 private:
     QString condition(const MemTable& buffer, int row, const QVariantMap& previousKey, QVariantMap& parameters) const;
     // Opens `read` on the table row of `record`: its `columns` (every
     // column: none named).
     void readRecord(SqlQuery& read, const QVariant& record, const QStringList& columns) const;
-    // The buffer row keeps the written columns (every column: none named)
-    // as the table now holds them (its own forms of texts, numbers and
-    // codes), for the next write to compare with.
-    void keepWritten(MemTable& buffer, int row, const QStringList& written) const;
     // The loaded key columns of the buffer row take the key values that
     // `values` stores.
     void keepLoadedKey(MemTable& buffer, int row, const QVariantMap& values) const;
