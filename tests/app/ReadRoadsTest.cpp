@@ -4,6 +4,7 @@
 // mode and times, and adds none. The same ways work over a folder whose
 // tables, or the folder itself, are read-only.
 #include "support/FolderContents.h"
+#include "support/MountNamespace.h"
 #include "support/OpenedDemoFolder.h"
 #include "support/Today.h"
 #include "support/WidgetSupport.h"
@@ -27,9 +28,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -72,7 +76,12 @@ QStringList differences(const Contents& before, const Contents& after)
     return out;
 }
 
-enum class Access { Writable, ReadOnlyFiles, ReadOnlyFolder };
+enum class Access {
+    Writable,
+    ReadOnlyFiles,   // every file's write permissions taken away
+    ReadOnlyFolder,  // and the folders' too
+    ReadOnlyMount,   // the folder seen through a read-only mount: not even root writes there
+};
 
 const char* accessName(Access access)
 {
@@ -83,17 +92,32 @@ const char* accessName(Access access)
         return "ReadOnlyFiles";
     case Access::ReadOnlyFolder:
         return "ReadOnlyFolder";
+    case Access::ReadOnlyMount:
+        return "ReadOnlyMount";
     }
     return "";
 }
 
 // Takes the write permissions of every file (and, for ReadOnlyFolder, of
 // every folder) under `root` away, as a copy from a read-only medium or a
-// share mounted for reading has them; puts them back when it goes.
+// share mounted for reading has them, or mounts `root` read-only over
+// itself in a mount namespace of the test's thread; puts things back when
+// it goes. `why` says what refused the mount.
 class ReadOnlyTree {
 public:
-    ReadOnlyTree(const QString& root, Access access) : m_root(root)
+    ReadOnlyTree(const QString& root, Access access) : m_root(QFile::encodeName(root))
     {
+        if (access == Access::ReadOnlyMount) {
+            why = testsupport::EnterOwnMountNamespace(testsupport::UserNamespace::Never);
+            if (why.isEmpty() && ::mount(m_root.constData(), m_root.constData(), nullptr, MS_BIND, nullptr) != 0)
+                why = QStringLiteral("mount --bind: ") + QString::fromLocal8Bit(std::strerror(errno));
+            if (why.isEmpty()) {
+                m_mounted = true;
+                if (::mount(nullptr, m_root.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+                    why = QStringLiteral("mount -o remount,ro: ") + QString::fromLocal8Bit(std::strerror(errno));
+            }
+            return;
+        }
         if (access == Access::Writable)
             return;
         QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
@@ -115,14 +139,19 @@ public:
     }
     ~ReadOnlyTree()
     {
+        if (m_mounted)
+            ::umount2(m_root.constData(), MNT_DETACH);
         for (const auto& [name, mode] : m_modes)
             ::chmod(name.constData(), mode);
     }
     ReadOnlyTree(const ReadOnlyTree&) = delete;
     ReadOnlyTree& operator=(const ReadOnlyTree&) = delete;
 
+    QString why;
+
 private:
-    QString m_root;
+    QByteArray m_root;
+    bool m_mounted = false;
     std::vector<std::pair<QByteArray, mode_t>> m_modes;
 };
 
@@ -167,39 +196,41 @@ void selectEveryTable(SqlConnection& connection, const QString& folder)
     }
 }
 
+// A way in; `writable` says whether the folder takes writes at all (the
+// program's work tables, which some ways make, need them).
 struct Road {
     const char* name;
-    std::function<void(const QString& folder)> run;
+    std::function<void(const QString& folder, bool writable)> run;
 };
 
 Road entryRoad(const char* name, MainCommand command)
 {
-    return {name, [command](const QString& folder) { menuEntry(command, folder); }};
+    return {name, [command](const QString& folder, bool) { menuEntry(command, folder); }};
 }
 
 const Road kRoads[] = {
     {"OpenTheFolder",
-     [](const QString& folder) {
+     [](const QString& folder, bool) {
          DatabaseFolder opened(dm(), folder);
          EXPECT_TRUE(opened.change(folder));
      }},
     {"SqlOverEveryTable",
-     [](const QString& folder) {
+     [](const QString& folder, bool) {
          selectEveryTable(dm().ADOConnection2, folder);
          selectEveryTable(dm().ADOConnection1, tablefiles::subfolder(folder, QStringLiteral("NDI")));
      }},
     // The register opened first, as the prints are made from it: it makes
     // this year's estimate table when the folder lacks it.
     {"EstimatePrintData",
-     [](const QString& folder) {
+     [](const QString& folder, bool writable) {
          menuEntry(MainCommand::EstimateRegister, folder);
          EstimatePrintData print(EstimateYearScope{dm().ADOConnection2, ScheduleKind::Allocations,
                                                    QDate::currentDate()});
-         EXPECT_TRUE(print.acFormKoshtV2(QStringLiteral("ДБ")));
-         EXPECT_TRUE(print.acFormPlan(PlanFund::General, QStringLiteral("ДБ")));
+         EXPECT_EQ(print.acFormKoshtV2(QStringLiteral("ДБ")), writable);
+         EXPECT_EQ(print.acFormPlan(PlanFund::General, QStringLiteral("ДБ")), writable);
      }},
     {"SearchEveryKind",
-     [](const QString&) {
+     [](const QString&, bool) {
          DocumentSearch search{ExchangeDataModuleSources()};
          const QDate today = QDate::currentDate();
          SearchFilters filters;
@@ -254,29 +285,45 @@ TEST_P(ReadRoads, LeaveTheFolderAsTheyFoundIt)
     const QString folder = demo.path();
 
     const Contents first = testsupport::FolderContents(folder, testsupport::FolderTimes::Compared);
-    road.run(folder);
+    road.run(folder, true);
     const Contents made = testsupport::FolderContents(folder, testsupport::FolderTimes::Compared);
     for (const QString& difference : differences(first, made)) {
         EXPECT_TRUE(difference.startsWith(QStringLiteral("added: "))) << difference.toStdString();
         std::printf("%s made %s\n", road.name, qPrintable(difference));
     }
+    bool makesWorkTables = false;
     for (const auto& [path, bytes] : made)
-        if (IsWorkTable(path.section(QLatin1Char('/'), -1)) && (!first.count(path) || first.at(path) != bytes))
+        if (IsWorkTable(path.section(QLatin1Char('/'), -1)) && (!first.count(path) || first.at(path) != bytes)) {
+            makesWorkTables = true;
             std::printf("%s made work table %s\n", road.name, qPrintable(path));
+        }
     EXPECT_EQ(sink.takeTexts(), QStringList());
 
     ReadOnlyTree readOnly(folder, access);
+    if (!readOnly.why.isEmpty())
+        GTEST_SKIP() << readOnly.why.toStdString();
     const Contents before = testsupport::FolderContents(folder, testsupport::FolderTimes::Compared);
-    road.run(folder);
+    // Only a mount keeps root (the test's user, often) from writing.
+    const bool writable = access != Access::ReadOnlyMount;
+    road.run(folder, writable);
     EXPECT_EQ(differences(before, testsupport::FolderContents(folder, testsupport::FolderTimes::Compared)),
               QStringList());
-    EXPECT_EQ(sink.takeTexts(), QStringList());
+    const QStringList messages = sink.takeTexts();
+    if (writable || !makesWorkTables) {
+        EXPECT_EQ(messages, QStringList());
+    } else {
+        // A work table that cannot be made is told so, naming it and why.
+        EXPECT_FALSE(messages.isEmpty());
+        for (const QString& message : messages)
+            EXPECT_TRUE(message.contains(QStringLiteral("не вдалося створити (носій лише для читання)")))
+                << message.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, ReadRoads,
-    testing::Combine(testing::ValuesIn(kRoads),
-                     testing::Values(Access::Writable, Access::ReadOnlyFiles, Access::ReadOnlyFolder)),
+    testing::Combine(testing::ValuesIn(kRoads), testing::Values(Access::Writable, Access::ReadOnlyFiles,
+                                                                Access::ReadOnlyFolder, Access::ReadOnlyMount)),
     [](const testing::TestParamInfo<std::tuple<Road, Access>>& info) {
         return std::string(std::get<0>(info.param).name) + "_" + accessName(std::get<1>(info.param));
     });
@@ -292,11 +339,11 @@ QStringList tablesUnder(const QString& folder)
 }
 
 // A form another program writes a table in, which this program reads but
-// would not write so: the table's bytes as that program left them, and the
-// files it leaves beside it.
+// would not write so: the table's bytes as that program left them, the name
+// it gave the file (`table` changed) and the files it leaves beside it.
 struct ForeignForm {
     const char* name;
-    std::function<void(const QString& table, QByteArray& bytes)> plant;
+    std::function<void(QString& table, QByteArray& bytes)> plant;
 };
 
 void setCount(QByteArray& bytes, quint32 count)
@@ -321,40 +368,61 @@ QString besides(const QString& table, const char* extension)
 const ForeignForm kForms[] = {
     // Last written on 1 January 1999 by its header.
     {"OldHeaderDate",
-     [](const QString&, QByteArray& bytes) {
+     [](QString&, QByteArray& bytes) {
          bytes[1] = char(99);
          bytes[2] = char(1);
          bytes[3] = char(1);
      }},
     // No end-of-file byte after the last record.
     {"NoEndMark",
-     [](const QString&, QByteArray& bytes) {
+     [](QString&, QByteArray& bytes) {
          if (bytes.endsWith(char(0x1A)))
              bytes.chop(1);
      }},
     // One record past the header's count: an append the other program had
     // not counted yet.
     {"CountOneShort",
-     [](const QString&, QByteArray& bytes) {
+     [](QString&, QByteArray& bytes) {
          if (countOf(bytes) > 0)
              setCount(bytes, countOf(bytes) - 1);
      }},
     // A memo file beside the table.
     {"MemoBeside",
-     [](const QString& table, QByteArray&) {
+     [](QString& table, QByteArray&) {
          QByteArray memo(512, '\0');
          memo[0] = 1;
          testsupport::writeFile(besides(table, "dbt"), memo);
      }},
     // A production index beside the table, flagged in its header.
     {"IndexBeside",
-     [](const QString& table, QByteArray& bytes) {
+     [](QString& table, QByteArray& bytes) {
          bytes[28] = char(1);
          testsupport::writeFile(besides(table, "mdx"), QByteArray(2048, '\x01'));
      }},
     // The code page told only by the mark byte (cp1251 for the templates,
     // cp866 for the rest), no ".cpg" beside it.
-    {"MarkOnlyNoCpg", [](const QString& table, QByteArray&) { QFile::remove(besides(table, "cpg")); }},
+    {"MarkOnlyNoCpg", [](QString& table, QByteArray&) { QFile::remove(besides(table, "cpg")); }},
+    // Bytes after the end-of-file byte: a block the other program pads to.
+    {"PaddedPastTheEnd", [](QString&, QByteArray& bytes) { bytes.append(QByteArray(100, '\0')); }},
+    // The first record deleted and left in place.
+    {"DeletedRecord",
+     [](QString&, QByteArray& bytes) {
+         const int headerLength = quint8(bytes[8]) | (quint8(bytes[9]) << 8);
+         if (countOf(bytes) > 0)
+             bytes[headerLength] = '*';
+     }},
+    // The file named in lower case, or in upper case, as programs of other
+    // systems name them.
+    {"LowerCaseName",
+     [](QString& table, QByteArray&) {
+         const int slash = table.lastIndexOf(QLatin1Char('/'));
+         table = table.left(slash) + table.mid(slash).toLower();
+     }},
+    {"UpperCaseName",
+     [](QString& table, QByteArray&) {
+         const int slash = table.lastIndexOf(QLatin1Char('/'));
+         table = table.left(slash) + table.mid(slash).toUpper();
+     }},
 };
 
 class ForeignTables : public testing::TestWithParam<ForeignForm> {
@@ -372,13 +440,16 @@ TEST_P(ForeignTables, StayAsTheOtherProgramLeftThem)
     const QString folder = demo.path();
     // This year's tables made first: making is not what is looked at here.
     for (const Road& road : kRoads)
-        road.run(folder);
+        road.run(folder, true);
     sink.takeTexts();
     for (const QString& table : tablesUnder(folder)) {
         QByteArray bytes = testsupport::readFile(table);
         ASSERT_GT(bytes.size(), 32) << table.toStdString();
-        GetParam().plant(table, bytes);
-        testsupport::writeFile(table, bytes);
+        QString planted = table;
+        GetParam().plant(planted, bytes);
+        if (planted != table)
+            ASSERT_TRUE(QFile::remove(table)) << table.toStdString();
+        testsupport::writeFile(planted, bytes);
     }
     // The connections and copies see the tables as they now are.
     ASSERT_TRUE(DatabaseFolder(dm(), folder).change(folder));
@@ -386,7 +457,7 @@ TEST_P(ForeignTables, StayAsTheOtherProgramLeftThem)
 
     const Contents before = testsupport::FolderContents(folder, testsupport::FolderTimes::Compared);
     for (const Road& road : kRoads) {
-        road.run(folder);
+        road.run(folder, true);
         EXPECT_EQ(differences(before, testsupport::FolderContents(folder, testsupport::FolderTimes::Compared)),
                   QStringList())
             << road.name;

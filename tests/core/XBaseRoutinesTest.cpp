@@ -8,6 +8,7 @@
 #include "dbf/DbfRecord.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,38 @@ TEST(XBaseRoutines, CreateFromFieldListOpenCopyAndReportMissing)
               QStringLiteral("Файл ACCOUNTS.DBF не знайдено!\nПеревірте його існування в папці ...\\NDI"));
     DbfTable closed;
     EXPECT_THROW(CopyFieldValues(closed, dst, QStringLiteral("NAME"), true), DbfError);
+}
+
+// A reference table marked read-only (copied from a write-protected medium)
+// opens and reads; a write through it is refused, whatever the privileges
+// of the user, and the file keeps its bytes.
+TEST(XBaseRoutines, ATableMarkedReadOnlyOpensForReadingAndTakesNoWrite)
+{
+    TempFolder dir;
+    QDir(dir.path()).mkdir(QStringLiteral("NDI"));
+    WritableProgram().DbDir = dir.path() + QLatin1Char('/');
+    testsupport::RecordingSink sink;
+    ASSERT_TRUE(CreateDbfTable(QStringLiteral("Accounts.dbf"), QStringLiteral("NAME;C;20;0;"), 1, true));
+    const QString path = dir.file(QStringLiteral("NDI/Accounts.dbf"));
+    {
+        DbfTable table;
+        ASSERT_TRUE(OpenXBaseTableIn(table, QStringLiteral("Accounts.dbf"), true));
+        table.append();
+        table.setValue(QStringLiteral("NAME"), QStringLiteral("Рахунок"));
+        table.post();
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const QByteArray before = testsupport::readFile(path);
+
+    DbfTable table;
+    ASSERT_TRUE(OpenXBaseTableIn(table, QStringLiteral("Accounts.dbf"), true));
+    EXPECT_TRUE(sink.shown.empty());
+    ASSERT_TRUE(table.first());
+    EXPECT_EQ(table.value(QStringLiteral("NAME")).toString(), QStringLiteral("Рахунок"));
+    table.edit();
+    table.setValue(QStringLiteral("NAME"), QStringLiteral("Інший"));
+    EXPECT_THROW(table.post(), DbfError);
+    EXPECT_EQ(testsupport::readFile(path), before);
 }
 
 TEST(XBaseRoutines, ACopyOverTheCurrentRecordRefusesOneAnotherProgramChangedSinceTheRead)

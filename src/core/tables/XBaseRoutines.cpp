@@ -1,5 +1,6 @@
 #include "core/tables/XBaseRoutines.h"
 
+#include "core/files/SafeFiles.h"
 #include "core/messages/Messages.h"
 #include "core/settings/ProgramValues.h"
 #include "dbf/CodePage.h"
@@ -34,7 +35,11 @@ bool OpenXBaseTable(DbfTable& table, const QString& fileName, bool inNdi, XBaseT
         return false;
     }
     try {
-        table.open(*path);
+        // The tables opened here are looked up, not written, by the program:
+        // one that takes no writes (marked read-only, on a read-only medium
+        // or mount, or without the right to write it) is read all the same,
+        // and a write to it fails with the engine's message.
+        table.open(*path, safefiles::mayWriteOver(*path) ? DbfFile::Access::ReadWrite : DbfFile::Access::ReadOnly);
         if (translation == XBaseTranslation::Dos)
             table.setCodec(TextCodec::Cp866);
         else if (translation == XBaseTranslation::Windows)
