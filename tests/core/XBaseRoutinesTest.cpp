@@ -88,6 +88,44 @@ TEST(XBaseRoutines, ATableMarkedReadOnlyOpensForReadingAndTakesNoWrite)
     EXPECT_EQ(testsupport::readFile(path), before);
 }
 
+// A table that is there but cannot be read is told as such, naming the
+// file, not as missing.
+TEST(XBaseRoutines, ATableThatIsThereButUnreadableIsNotReportedMissing)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"shorter than a header", QByteArray("\x03\x7c\x01", 3)},
+        {"a header that counts more bytes than the file holds",
+         [] {
+             QByteArray header(32, '\0');
+             header[0] = 0x03;
+             header[8] = char(0xFF);  // header length 4095
+             header[10] = 10;         // record length
+             return header;
+         }()},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        QDir(dir.path()).mkdir(QStringLiteral("NDI"));
+        WritableProgram().DbDir = dir.path() + QLatin1Char('/');
+        testsupport::RecordingSink sink;
+        const QString path = dir.file(QStringLiteral("NDI/Accounts.dbf"));
+        testsupport::writeFile(path, c.bytes);
+
+        DbfTable table;
+        EXPECT_FALSE(OpenXBaseTableIn(table, QStringLiteral("Accounts.dbf"), true)) << c.what;
+        EXPECT_FALSE(table.isOpen()) << c.what;
+        ASSERT_EQ(sink.shown.size(), 1u) << c.what;
+        EXPECT_EQ(sink.shown[0].kind, MessageKind::Error) << c.what;
+        EXPECT_TRUE(sink.shown[0].text.contains(path)) << c.what << ": " << sink.shown[0].text.toStdString();
+        EXPECT_FALSE(sink.shown[0].text.contains(QStringLiteral("не знайдено"))) << c.what;
+        EXPECT_EQ(testsupport::readFile(path), c.bytes) << c.what;
+    }
+}
+
 TEST(XBaseRoutines, ACopyOverTheCurrentRecordRefusesOneAnotherProgramChangedSinceTheRead)
 {
     // Another program writes the target's first record between its read and

@@ -44,9 +44,11 @@ bool OpenXBaseTable(DbfTable& table, const QString& fileName, bool inNdi, XBaseT
             table.setCodec(TextCodec::Cp866);
         else if (translation == XBaseTranslation::Windows)
             table.setCodec(TextCodec::Cp1251);
-    } catch (const DbfError&) {
+    } catch (const DbfError& e) {
+        // The file is there: why it cannot be read (a damaged header, no
+        // right to read it) helps the user where "not found" would mislead.
         table.close();
-        reportMissing(fileName);
+        ShowError(e.message());
         return false;
     }
     return table.isOpen();
