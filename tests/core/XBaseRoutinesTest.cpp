@@ -8,6 +8,7 @@
 #include "dbf/DbfRecord.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,76 @@ TEST(XBaseRoutines, CreateFromFieldListOpenCopyAndReportMissing)
               QStringLiteral("Файл ACCOUNTS.DBF не знайдено!\nПеревірте його існування в папці ...\\NDI"));
     DbfTable closed;
     EXPECT_THROW(CopyFieldValues(closed, dst, QStringLiteral("NAME"), true), DbfError);
+}
+
+// A reference table marked read-only (copied from a write-protected medium)
+// opens and reads; a write through it is refused, whatever the privileges
+// of the user, and the file keeps its bytes.
+TEST(XBaseRoutines, ATableMarkedReadOnlyOpensForReadingAndTakesNoWrite)
+{
+    TempFolder dir;
+    QDir(dir.path()).mkdir(QStringLiteral("NDI"));
+    WritableProgram().DbDir = dir.path() + QLatin1Char('/');
+    testsupport::RecordingSink sink;
+    ASSERT_TRUE(CreateDbfTable(QStringLiteral("Accounts.dbf"), QStringLiteral("NAME;C;20;0;"), 1, true));
+    const QString path = dir.file(QStringLiteral("NDI/Accounts.dbf"));
+    {
+        DbfTable table;
+        ASSERT_TRUE(OpenXBaseTableIn(table, QStringLiteral("Accounts.dbf"), true));
+        table.append();
+        table.setValue(QStringLiteral("NAME"), QStringLiteral("Рахунок"));
+        table.post();
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const QByteArray before = testsupport::readFile(path);
+
+    DbfTable table;
+    ASSERT_TRUE(OpenXBaseTableIn(table, QStringLiteral("Accounts.dbf"), true));
+    EXPECT_TRUE(sink.shown.empty());
+    ASSERT_TRUE(table.first());
+    EXPECT_EQ(table.value(QStringLiteral("NAME")).toString(), QStringLiteral("Рахунок"));
+    table.edit();
+    table.setValue(QStringLiteral("NAME"), QStringLiteral("Інший"));
+    EXPECT_THROW(table.post(), DbfError);
+    EXPECT_EQ(testsupport::readFile(path), before);
+}
+
+// A table that is there but cannot be read is told as such, naming the
+// file, not as missing.
+TEST(XBaseRoutines, ATableThatIsThereButUnreadableIsNotReportedMissing)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"shorter than a header", QByteArray("\x03\x7c\x01", 3)},
+        {"a header that counts more bytes than the file holds",
+         [] {
+             QByteArray header(32, '\0');
+             header[0] = 0x03;
+             header[8] = char(0xFF);  // header length 4095
+             header[10] = 10;         // record length
+             return header;
+         }()},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        QDir(dir.path()).mkdir(QStringLiteral("NDI"));
+        WritableProgram().DbDir = dir.path() + QLatin1Char('/');
+        testsupport::RecordingSink sink;
+        const QString path = dir.file(QStringLiteral("NDI/Accounts.dbf"));
+        testsupport::writeFile(path, c.bytes);
+
+        DbfTable table;
+        EXPECT_FALSE(OpenXBaseTableIn(table, QStringLiteral("Accounts.dbf"), true)) << c.what;
+        EXPECT_FALSE(table.isOpen()) << c.what;
+        ASSERT_EQ(sink.shown.size(), 1u) << c.what;
+        EXPECT_EQ(sink.shown[0].kind, MessageKind::Error) << c.what;
+        EXPECT_TRUE(sink.shown[0].text.contains(path)) << c.what << ": " << sink.shown[0].text.toStdString();
+        EXPECT_FALSE(sink.shown[0].text.contains(QStringLiteral("не знайдено"))) << c.what;
+        EXPECT_EQ(testsupport::readFile(path), c.bytes) << c.what;
+    }
 }
 
 TEST(XBaseRoutines, ACopyOverTheCurrentRecordRefusesOneAnotherProgramChangedSinceTheRead)

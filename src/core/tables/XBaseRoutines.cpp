@@ -1,5 +1,6 @@
 #include "core/tables/XBaseRoutines.h"
 
+#include "core/files/SafeFiles.h"
 #include "core/messages/Messages.h"
 #include "core/settings/ProgramValues.h"
 #include "dbf/CodePage.h"
@@ -34,14 +35,20 @@ bool OpenXBaseTable(DbfTable& table, const QString& fileName, bool inNdi, XBaseT
         return false;
     }
     try {
-        table.open(*path);
+        // The tables opened here are looked up, not written, by the program:
+        // one that takes no writes (marked read-only, on a read-only medium
+        // or mount, or without the right to write it) is read all the same,
+        // and a write to it fails with the engine's message.
+        table.open(*path, safefiles::mayWriteOver(*path) ? DbfFile::Access::ReadWrite : DbfFile::Access::ReadOnly);
         if (translation == XBaseTranslation::Dos)
             table.setCodec(TextCodec::Cp866);
         else if (translation == XBaseTranslation::Windows)
             table.setCodec(TextCodec::Cp1251);
-    } catch (const DbfError&) {
+    } catch (const DbfError& e) {
+        // The file is there: why it cannot be read (a damaged header, no
+        // right to read it) helps the user where "not found" would mislead.
         table.close();
-        reportMissing(fileName);
+        ShowError(e.message());
         return false;
     }
     return table.isOpen();

@@ -10,8 +10,10 @@
 enum class XBaseTranslation { Detect = 0, Dos = 1, Windows = 2 };
 
 // Opens a table directly. With Detect the file's code-page mark decides and,
-// when it names no code page, its first records are examined. A missing or
-// unreadable file is reported ("Файл ... не знайдено!") and gives false.
+// when it names no code page, its first records are examined. A missing file
+// is reported ("Файл ... не знайдено!"), one that is there but cannot be read
+// by the engine's message naming it and why; both give false. A table that
+// may not be written over (safefiles::mayWriteOver) is opened for reading.
 bool OpenXBaseTable(DbfTable& table, const QString& fileName, bool inNdi, XBaseTranslation translation);
 bool OpenXBaseTableIn(DbfTable& table, const QString& fileName, bool inNdi);
 bool OpenDbXBaseTable(DbfTable& table, const QString& fileName);
