@@ -260,12 +260,12 @@ const std::vector<Form>& everyForm()
          [](const Check& check) {
              TfrmMainForm window(Program().DbDir);
              window.show();
-             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+             ASSERT_TRUE(testsupport::waitExposed(&window));
              // The longest budget of the demo, as the settings give it after
              // a start, shown when the window is next activated.
              WritableProgram().BUDG =
                  QStringLiteral("1052100000-1-ТКВМБ-Бюджет Фастівської міської територіальної громади");
-             ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+             ASSERT_TRUE(testsupport::waitActive(&window));
              QEvent activation(QEvent::ActivationChange);
              QApplication::sendEvent(&window, &activation);
              check(&window);

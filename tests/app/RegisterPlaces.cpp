@@ -81,7 +81,7 @@ int main(int argc, char* argv[])
     {
         TfrmMainForm window(args.at(1));
         window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
+        if (!testsupport::waitExposed(&window))
             return 1;
         // Away from the middle, so that a register centred on the screen
         // tells itself from one centred on the main window.
@@ -93,7 +93,7 @@ int main(int argc, char* argv[])
         // The first command is the active main window's, as when the user
         // chooses it.
         window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window))
+        if (!testsupport::waitActive(&window))
             return 1;
         // The window manager moves the frame when it gets to the request;
         // where it stands then is printed, whether there or elsewhere.

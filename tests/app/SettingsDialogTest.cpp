@@ -60,7 +60,7 @@ TEST(TfrmNastr, UnknownBankCodeIsRefusedOnLeavingTheField)
     TfrmNastr dialog;
     dialog.show();
     QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(testsupport::waitActive(&dialog));
     auto* mfo = child<QLineEdit>(dialog, "MFOA");
     auto* name = child<QLineEdit>(dialog, "NameA");
     const QString nameBefore = name->text();
@@ -71,7 +71,7 @@ TEST(TfrmNastr, UnknownBankCodeIsRefusedOnLeavingTheField)
     EXPECT_EQ(mfo->text(), QStringLiteral("999999"));
     QTest::keyClick(mfo, Qt::Key_Tab);
     // The field is checked once the move has finished.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !sink.shown.empty(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sink.shown.empty(); }, testsupport::kWindowWait));
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].text, QStringLiteral("Невірний код МФО!"));
     EXPECT_EQ(name->text(), nameBefore);
@@ -81,7 +81,7 @@ TEST(TfrmNastr, UnknownBankCodeIsRefusedOnLeavingTheField)
     mfo->selectAll();
     QTest::keyClicks(mfo, QStringLiteral("563317"));
     QTest::keyClick(mfo, Qt::Key_Return);  // Enter moves on, as Tab does
-    EXPECT_TRUE(QTest::qWaitFor([&] { return name->text() != nameBefore; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return name->text() != nameBefore; }, testsupport::kWindowWait));
     EXPECT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(name->text(), QStringLiteral("Орвента України (доходи)"));
     dialog.reject();
@@ -100,7 +100,7 @@ TEST(TfrmNastr, ALevelEmptiedAndClosedIsRefusedAndTheFileKeepsItsValue)
     TfrmNastr dialog;
     dialog.show();
     QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(testsupport::waitActive(&dialog));
     auto* riv = child<QComboBox>(dialog, "cxRiv");
     // However the dialog is closed, the level just emptied is the field being
     // left: its check refuses, the dialog stays and nothing is stored.
@@ -114,7 +114,7 @@ TEST(TfrmNastr, ALevelEmptiedAndClosedIsRefusedAndTheFileKeepsItsValue)
         riv->lineEdit()->selectAll();
         QTest::keyClick(riv->lineEdit(), Qt::Key_Delete);
         close();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !sink.shown.empty(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sink.shown.empty(); }, testsupport::kWindowWait));
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Відсутній рівень розподілу !")});
         EXPECT_TRUE(riv->lineEdit()->hasFocus());
@@ -123,7 +123,7 @@ TEST(TfrmNastr, ALevelEmptiedAndClosedIsRefusedAndTheFileKeepsItsValue)
     // A level chosen again closes the dialog and is stored.
     riv->setCurrentIndex(0);  // "1 - респ"
     QTest::mouseClick(child<QPushButton>(dialog, "btOK"), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, testsupport::kWindowWait));
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(sink.takeTexts().isEmpty());
     EXPECT_EQ(Program().cxRiv, QStringLiteral("1"));

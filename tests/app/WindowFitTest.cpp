@@ -205,7 +205,7 @@ TEST(RegisterPlace, ARegisterOpensCentredOverItsOwnerWithinTheScreen)
         QWidget owner;
         owner.setGeometry(c.owner);
         owner.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        ASSERT_TRUE(testsupport::waitExposed(&owner));
         Register window(&owner);
         window.resize(c.size);
         bool shown = false;
@@ -229,7 +229,7 @@ TEST(RegisterPlace, AWindowBelongsToAShownWindowNeverToAHiddenOrClosedOne)
     QMainWindow main;
     main.setGeometry(40, 30, 240, 160);
     main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(testsupport::waitExposed(&main));
     QWidget shownRegister(nullptr, Qt::Window);
     shownRegister.show();
     QWidget closedRegister(nullptr, Qt::Window);
@@ -243,7 +243,7 @@ TEST(RegisterPlace, AWindowBelongsToAShownWindowNeverToAHiddenOrClosedOne)
     dialog.show();
     QWidget progress(&main, Qt::Tool);
     progress.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(testsupport::waitExposed(&dialog));
 
     const struct Case {
         const char* what;
@@ -281,7 +281,7 @@ TEST(RegisterPlace, ARegisterOfTheMainWindowOpensOverItWhateverCountsAsActive)
     QMainWindow main;
     main.setGeometry(40, 30, 240, 160);
     main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(testsupport::waitExposed(&main));
     ProgressWindows progressWindows;
     const struct Case {
         const char* what;
@@ -306,7 +306,7 @@ TEST(RegisterPlace, ARegisterOfTheMainWindowOpensOverItWhateverCountsAsActive)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         main.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        ASSERT_TRUE(testsupport::waitActive(&main));
         c.before();
         const QWidget* owner = nullptr;
         QRect frame;

@@ -124,7 +124,7 @@ protected:
     {
         window.show();
         window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(testsupport::waitActive(&window));
     }
 
     QApplication& application = testsupport::app();

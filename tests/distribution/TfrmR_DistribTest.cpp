@@ -59,7 +59,7 @@ protected:
         frmR_Distrib = form.get();  // as ShowDistributionRegister sets it
         form->show();
         form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        EXPECT_TRUE(testsupport::waitActive(form.get()));
     }
 
     template <typename T>
@@ -192,7 +192,7 @@ TEST_F(TfrmR_DistribTest, EscAfterARefusedCellAbandonsTheCellNotTheRegister)
     EXPECT_EQ(told, QStringLiteral("Запис №2\n\nВідсутній КЕКВ!"));
     // Back in the register once the box is gone, the editor has the focus.
     form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(testsupport::waitActive(form.get()));
     auto* editor = qobject_cast<QLineEdit*>(view()->indexWidget(view()->currentIndex()));
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(QApplication::focusWidget(), editor);

@@ -27,7 +27,7 @@ void activate(QWidget& form)
     // The platform may call a window active before the application has
     // taken the activation; fields get the focus only after that.
     form.activateWindow();
-    EXPECT_TRUE(QTest::qWaitFor([&form] { return QApplication::activeWindow() == &form; }));
+    EXPECT_TRUE(QTest::qWaitFor([&form] { return QApplication::activeWindow() == &form; }, testsupport::kWindowWait));
 }
 
 void typeInto(QWidget& form, const char* name, const QString& text)

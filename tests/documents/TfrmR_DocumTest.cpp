@@ -41,7 +41,7 @@ protected:
     {
         form.show();
         form.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        EXPECT_TRUE(testsupport::waitActive(&form));
     }
 
     template <typename T>

@@ -53,7 +53,7 @@ protected:
         window.estimates().setToday(today.before());
         window.show();
         window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(testsupport::waitActive(&window));
     }
 
     void run(const char* action) { child<QAction>(window, action)->trigger(); }

@@ -42,7 +42,7 @@ protected:
         window.estimates().setToday(day);
         window.show();
         window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(testsupport::waitActive(&window));
     }
 
     // Runs an item of the print menu as the user picks it.

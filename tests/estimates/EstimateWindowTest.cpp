@@ -71,7 +71,7 @@ protected:
         window.estimates().setToday(day);
         window.show();
         window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(testsupport::waitActive(&window));
     }
 
     QAction* action(const char* name) { return child<QAction>(window, name); }

@@ -57,7 +57,7 @@ protected:
         WritableProgram().Vrosp = QStringLiteral("звед.");
         window.show();
         window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(testsupport::waitActive(&window));
     }
 
     void run(const char* action) { child<QAction>(window, action)->trigger(); }

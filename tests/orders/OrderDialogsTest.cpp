@@ -49,7 +49,7 @@ protected:
     {
         window.show();
         window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(testsupport::waitActive(&window));
     }
 
     // Puts the focus into a field (leaving the one before, whose check
@@ -434,7 +434,7 @@ TEST_F(OrderDialogs, TheRegisterOpensTheDialogOfEachKind)
     TfrmR_Docum form;
     form.show();
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(testsupport::waitActive(&form));
     auto* account = form.findChild<ButtonEdit*>(QStringLiteral("aAccount"));
     account->setText(OrdersTest::account());
     form.findChild<QTabWidget*>(QStringLiteral("cxGrid1"))->setCurrentIndex(2);

@@ -71,7 +71,7 @@ protected:
     {
         window.show();
         window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
+        return testsupport::waitActive(&window);
     }
 
     // The register loaded with the KEKVB typed into its field.

@@ -15,6 +15,7 @@
 #include "reference/ui/Pickers.h"
 #include "reference/ui/TfrmDictionary.h"
 #include "reference/ui/TfrmItemsAdd.h"
+#include "support/WidgetSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -162,7 +163,7 @@ TEST(ItemDialogs, TheLocalProgrammeDialogComposesTheCodeOfATypicalProgramme)
         Q_EMIT typical->buttonClicked();
         EXPECT_EQ(typical->text(), QStringLiteral("0160"));
         dialog->activateWindow();  // the window manager's part when the picker closes
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        EXPECT_TRUE(testsupport::waitActive(dialog));
         EXPECT_EQ(QApplication::focusWidget(), typical);
 
         typical->setText(QStringLiteral("1010"));

@@ -11,6 +11,7 @@
 #include "reference/ui/MaintenanceEntries.h"
 #include "reference/ui/TfrmDictionary.h"
 #include "reference/ui/TfrmNdiHlp.h"
+#include "support/WidgetSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -345,7 +346,7 @@ TEST(DictionaryWindow, CellPickersAndListsThatIgnoreADoubleClick)
     TfrmDictionary window(description, DictionaryMode::Maintenance);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(testsupport::waitActive(&window));
 
     QTableView* view = window.grid()->view();
     const int row = window.rows().find({QStringLiteral("Sk")}, {1});

@@ -5,6 +5,7 @@
 
 #include "datamodule/Tdm.h"
 #include "reference/ui/Pickers.h"
+#include "support/WidgetSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +29,7 @@ TEST(PickerScreenshot, EconomicCodes)
     QSize size;
     reftest::onNextModal([&](QWidget* window) {
         window->resize(640, 460);
-        EXPECT_TRUE(QTest::qWaitFor([window] { return window->size() == QSize(640, 460); }));
+        EXPECT_TRUE(QTest::qWaitFor([window] { return window->size() == QSize(640, 460); }, testsupport::kWindowWait));
         const QPixmap picture = window->grab();
         size = picture.size();
         EXPECT_TRUE(picture.save(path));

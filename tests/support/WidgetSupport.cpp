@@ -16,6 +16,16 @@ QApplication& app()
     return *application;
 }
 
+bool waitActive(QWidget* window)
+{
+    return QTest::qWaitForWindowActive(window, kWindowWait);
+}
+
+bool waitExposed(QWidget* window)
+{
+    return QTest::qWaitForWindowExposed(window, kWindowWait);
+}
+
 void onNextModal(std::function<void(QWidget*)> act)
 {
     QWidget* before = QApplication::activeModalWidget();
@@ -37,7 +47,7 @@ void onNextModal(std::function<void(QWidget*)> act)
         timer->deleteLater();
         // A window manager activates a modal window when it opens.
         window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        EXPECT_TRUE(waitActive(window));
         act(window);
     });
     timer->start(5);
