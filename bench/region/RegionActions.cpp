@@ -112,21 +112,22 @@ std::vector<Action> regionActions()
          [](const QString&, Outcome&) { PrintAnnualEstimate(printRequest()); },
          {estimate, fpo, uor},
          {},
-         {{estimateprint::SummaryEstimateQuery(), [](SqlConnection& n) { PrintSummaryEstimate(nativeInputs(n)); }},
+         {{estimateprint::SummaryEstimateQuery(),
+           [](SqlConnection& n) { PrintSummaryEstimate(nativeInputs(n), today()); }},
           {estimateprint::SummarySpecialFundQuery(),
-           [](SqlConnection& n) { PrintSummarySpecialFundEstimate(nativeInputs(n)); }}}},
+           [](SqlConnection& n) { PrintSummarySpecialFundEstimate(nativeInputs(n), today()); }}}},
         {QStringLiteral("plan.print"),
          QStringLiteral("summary monthly plan print"),
          [](const QString&, Outcome&) { PrintMonthlyPlan(printRequest(), QStringLiteral("ZF")); },
          {estimate, fpo, uor},
          {},
-         {{estimateprint::SummaryPlanQuery(), [](SqlConnection& n) { PrintSummaryPlan(nativeInputs(n)); }}}},
+         {{estimateprint::SummaryPlanQuery(), [](SqlConnection& n) { PrintSummaryPlan(nativeInputs(n), today()); }}}},
         {QStringLiteral("planofuse.print"),
          QStringLiteral("plan-of-use annual print"),
          [](const QString&, Outcome&) {
              PlanOfUseSummaryBuilder builder(dm().ADOConnection2, planOfUseTable(), Program().BudgetKind,
                                              Program().VidB);
-             printAnnualSummary(DataModulePlanPrintSources(), builder);
+             printAnnualSummary(DataModulePlanPrintSources(today()), builder);
          },
          {planOfUseTable(), fpo, uor, QStringLiteral("\\NDI\\Klstt.dbf")},
          {},
