@@ -10,6 +10,7 @@
 #include "core/tables/WorkTables.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+#include "reference/ReferenceCopies.h"
 
 #include <new>
 
@@ -20,6 +21,20 @@ const QString kKvk = QStringLiteral("Kvk");
 const QString kKr = QStringLiteral("Kr");
 const QString kSutvf = QStringLiteral("SUTVF");
 const QString kName = QStringLiteral("N_kr");
+
+// The columns of an item the grid does not show, loaded with it so that a
+// deletion goes only while the whole item stands as loaded. The code
+// columns are not among them: the grid's code stands for the kind's, and
+// the other kind's is 0 in every statement.
+const MemFields kItemColumns = {
+    {QStringLiteral("BUDGET"), MemFieldType::Text, 10, 0}, {QStringLiteral("SRK"), MemFieldType::Integer, 1, 0},
+    {QStringLiteral("KPOL"), MemFieldType::Integer, 6, 0}, {QStringLiteral("UOR"), MemFieldType::Integer, 2, 0},
+    {QStringLiteral("VOR"), MemFieldType::Integer, 2, 0},  {QStringLiteral("KPK"), MemFieldType::Integer, 7, 0},
+    {QStringLiteral("KFK"), MemFieldType::Integer, 6, 0},  {QStringLiteral("KEKV"), MemFieldType::Integer, 4, 0},
+    {QStringLiteral("SK"), MemFieldType::Integer, 2, 0}};
+const MemFields kCertificateColumns = {{QStringLiteral("NR"), MemFieldType::Integer, 3, 0},
+                                       {QStringLiteral("NOM"), MemFieldType::Text, 10, 0},
+                                       {QStringLiteral("DAT"), MemFieldType::Date, 8, 0}};
 
 QString monthField(int month)
 {
@@ -98,6 +113,11 @@ MemFields OtherReceiptsEditor::rowFields() const
         for (int m = 1; m <= 12; ++m)
             fields << MemField{monthField(m), MemFieldType::Number, 15, 2};
     fields << MemField{kName, MemFieldType::Text, 254, 0};
+    // Not shown: the item's record, which a change or a deletion reaches
+    // alone (another program may hold the item twice), and its other columns.
+    fields << MemField{StoredRows::recordField(), MemFieldType::Integer, 10, 0} << kItemColumns;
+    if (m_table.changeRows)
+        fields << kCertificateColumns;
     return fields;
 }
 
@@ -186,6 +206,10 @@ void OtherReceiptsEditor::load()
             columns += QStringLiteral(", zr.SUTVF%1 AS Sutvf%1").arg(m);
     columns += QStringLiteral(", (SELECT nm.%1 FROM %2 nm WHERE nm.%3 = zr.%4) AS N_kr")
                    .arg(nameColumn, QuotedFileName(names), nameKey, codeColumn());
+    columns += QStringLiteral(", zr.rowid AS ") + StoredRows::recordField();
+    for (const MemFields& unshown : {kItemColumns, m_table.changeRows ? kCertificateColumns : MemFields()})
+        for (const MemField& column : unshown)
+            columns += QStringLiteral(", zr.") + column.name;
     QVariantMap parameters;
     const QString where = itemCondition(parameters, -1);
     SqlQuery query(m_sources.database, QStringLiteral("SELECT ") + columns + QStringLiteral("\nFROM ")
@@ -346,25 +370,19 @@ bool OtherReceiptsEditor::writeNewRow(int row)
                 values.insert(QStringLiteral("SUTVF%1").arg(m),
                               Money::fromVariant(m_rows.value(row, monthField(m))).toVariant());
         }
-        QStringList columns;
-        QStringList parameters;
+        // The row takes the record the item is stored as and keeps the
+        // table's forms of its columns, for a later change or deletion to
+        // compare; then it shows what was written, the columns not shown too.
+        StoredRows(m_sources.database, m_table.fileName, {}).insert(m_rows, row, values);
         for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            columns << it.key();
-            parameters << QLatin1Char(':') + it.key();
+            if (const int field = m_rows.fieldIndex(it.key()); field >= 0)
+                m_rows.setValue(row, field, it.value());
         }
-        m_sources.database.execute(QStringLiteral("INSERT INTO ") + QuotedFileName(m_table.fileName)
-                                       + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
-                                       + QStringLiteral(")\nVALUES (") + parameters.join(QStringLiteral(", "))
-                                       + QLatin1Char(')'),
-                                   values);
     } catch (const DbfError& e) {
         ShowError(writeFailedText() + e.message());
         return false;
     }
     m_rows.setValue(row, m_rows.fieldIndex(kOp), qlonglong(RowState::Stored));
-    m_rows.setValue(row, m_rows.fieldIndex(kKvk), m_key.kvk);
-    // Stored now as it shows: what was typed before does not count as loaded.
-    StoredRows::keepShownAsStored(m_rows, row);
     ShowMessage(m_table.changeRows
                     ? QStringLiteral("Запис внесено в базу змін інших надходжень ( доходи, фінансування )!")
                     : QStringLiteral("Запис внесено в базу інших надходжень ( інші доходи, фінансування )!"));
@@ -382,6 +400,10 @@ bool OtherReceiptsEditor::UpdateStoredOtherReceipt(int row, const QVariantMap& c
     for (auto it = columns.cbegin(); it != columns.cend(); ++it)
         sets << it.key() + QStringLiteral(" = :") + it.key();
     QString where = itemCondition(parameters, oldCode) + QStringLiteral(" AND KVK <> 0");
+    // The one record the row stands for: a second item of the code another
+    // program wrote keeps what it holds.
+    if (const QString record = RecordCondition(m_rows, row, parameters); !record.isEmpty())
+        where += QStringLiteral(" AND ") + record;
     // Each column written must still hold what the window loaded (or the
     // value written now): a month or an annual sum another program stored
     // since is not written over, and the item counts as changed.
@@ -440,12 +462,16 @@ void OtherReceiptsEditor::deleteCurrent()
     if (state(row) == int(RowState::Stored)) {
         QVariantMap parameters;
         const qlonglong code = m_rows.value(row, kKr).toLongLong();
-        const QString where = itemCondition(parameters, code);
+        QString where = itemCondition(parameters, code);
+        // The one record the row stands for goes, not a second item of the
+        // code another program wrote, whatever it holds.
+        if (const QString record = RecordCondition(m_rows, row, parameters); !record.isEmpty())
+            where += QStringLiteral(" AND ") + record;
         SqlConnection& db = m_sources.database;
         const QString table = QuotedFileName(m_table.fileName);
         try {
-            // The item goes only as the window shows it: an amount or a
-            // month another program stored since makes it answer to nothing.
+            // The item goes only as the window loaded it: any column another
+            // program stored since makes it answer to nothing.
             QVariantMap unchanged = parameters;
             QString condition = StoredRows::rowUnchangedSinceStored(db, m_table.fileName, m_rows, row, {}, unchanged);
             if (!condition.isEmpty())
@@ -458,7 +484,8 @@ void OtherReceiptsEditor::deleteCurrent()
                                unchanged)
                     == 0)
                     return false;
-                db.execute(QStringLiteral("DELETE FROM %1\nWHERE ").arg(table) + where, parameters);
+                db.execute(QStringLiteral("DELETE FROM %1\nWHERE ").arg(table) + where + QStringLiteral(" AND KVK = 0"),
+                           parameters);
                 return true;
             });
             if (!deleted) {

@@ -21,7 +21,8 @@ class SqlConnection;
 // Stored items are written at once: a new item when it is added or saved,
 // each edited cell of a stored item, each deletion. Items are named by SK 10,
 // the row's certificate (change rows), KPK, KFK, KEKV, KPOL and the item's
-// code, and every value is bound. The state of a grid row is kept in its own
+// code, and every value is bound; a change or a deletion reaches besides the
+// one record the grid row was loaded from or stored as. The state of a grid row is kept in its own
 // column (OP: RowState::New, Stored or Deleted), apart from its KVK.
 
 enum class ReceiptKind { Revenue, Financing };
@@ -65,7 +66,8 @@ public:
     MemTable dxMemR_DF;
 
     // The grid rows (dxMemZvdbf_gg): OP, Kvk, Kr, SUTVF, for change rows
-    // Sutvf1 to Sutvf12, and N_kr.
+    // Sutvf1 to Sutvf12, and N_kr; not shown, the item's record (RECNO) and
+    // its other columns but the two code columns.
     MemTable& rows() { return m_rows; }
     const MemTable& rows() const { return m_rows; }
     ReceiptKind kind() const { return m_kind; }
@@ -84,10 +86,10 @@ public:
     // refusal ends here, false); then a new row is appended and made current.
     bool add();
     // "Вилучити запис" (Ctrl+Del): the current row after the user's consent;
-    // a stored one leaves the table in one write (a failure, or an item the
-    // table no longer holds under its code as the window shows it, its
-    // amounts changed by another program since, is shown and the row keeps
-    // its state).
+    // a stored one leaves the table in one write, its record alone (a
+    // failure, or an item the table no longer holds under its code as the
+    // window loaded it, any column changed by another program since, is
+    // shown and the row keeps its state).
     void deleteCurrent();
 
     // "OK" / "Зберегти": a new current row is written and the dialog stays

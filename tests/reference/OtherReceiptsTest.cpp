@@ -7,6 +7,7 @@
 
 #include "budget/YearTables.h"
 #include "core/settings/ProgramValues.h"
+#include "core/values/ValueTexts.h"
 #include "core/registers/RowState.h"
 #include "core/writer/ProgramValuesWriter.h"
 #include "datamodule/Tdm.h"
@@ -17,6 +18,8 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -380,6 +383,227 @@ TEST_F(OtherReceiptsTest, ADeletionDoesNotRemoveAnItemAnotherProgramChangedSince
         EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zmnvf_25.dbf"), columns), stored);
         EXPECT_EQ(state(editor, 0), int(RowState::Stored));
         EXPECT_EQ(editor.rows().value(0, u"Kvk").toInt(), 230);
+    }
+}
+
+// The two tables the dialogs keep items in, with the item each case starts
+// from and the amount cell a change types into.
+struct ItemTable {
+    const char* name;
+    bool changeRows;
+    const char* file;
+    QVariantMap amounts;  // the item's amounts as added in the window
+    const char* cell;     // the cell typed into, with `typed`
+    const char* typed;
+    QStringList shown;  // the columns the expected rows name
+};
+
+const ItemTable kItemTables[] = {
+    {"estimate rows", false, "Zvdbf_25.dbf", {{"SUTVF", "700"}}, "SUTVF", "600", {"KVK", "SUTVF"}},
+    {"change rows",
+     true,
+     "Zmnvf_25.dbf",
+     {{"Sutvf1", "100"}, {"Sutvf2", "20"}},
+     "Sutvf3",
+     "5",
+     {"KVK", "SUTVF3", "SUTVF"}},
+};
+
+class OtherReceiptsRecordTest : public OtherReceiptsTest {
+protected:
+    OtherReceiptsTable tableOf(const ItemTable& t) const { return {QString::fromLatin1(t.file), t.changeRows}; }
+
+    // The window that stored the item 25010100 in the emptied table.
+    std::unique_ptr<OtherReceiptsEditor> storingWindow(const ItemTable& t)
+    {
+        SqlConnection(demo.path())
+            .execute(QStringLiteral("DELETE FROM ") + QuotedFileName(QString::fromLatin1(t.file)));
+        auto window = std::make_unique<OtherReceiptsEditor>(sources(), tableOf(t), key);
+        window->open();
+        addItem(*window, "25010100", t.amounts);
+        window->save(hryvnias("1000"));
+        sink.shown.clear();
+        return window;
+    }
+
+    // A window opened on what the table holds.
+    std::unique_ptr<OtherReceiptsEditor> openedWindow(const ItemTable& t)
+    {
+        auto window = std::make_unique<OtherReceiptsEditor>(sources(), tableOf(t), key);
+        window->open();
+        return window;
+    }
+
+    // Another program writes the table's one item a second time, with the
+    // `changed` columns in place of its own.
+    void writeAgainElsewhere(const ItemTable& t, const QVariantMap& changed)
+    {
+        SqlConnection other(demo.path());
+        const QString file = QuotedFileName(QString::fromLatin1(t.file));
+        SqlQuery read(other, QStringLiteral("SELECT * FROM ") + file);
+        read.open();
+        ASSERT_EQ(read.rows().rowCount(), 1);
+        QVariantMap values;
+        for (int c = 0; c < read.rows().fieldCount(); ++c)
+            values.insert(read.rows().fieldName(c), read.rows().value(0, c));
+        for (auto it = changed.begin(); it != changed.end(); ++it)
+            values.insert(it.key(), it.value());
+        QStringList parameters;
+        for (const QString& column : values.keys())
+            parameters << QLatin1Char(':') + column;
+        other.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(file, values.keys().join(u", "), parameters.join(u", ")),
+                      values);
+    }
+};
+
+// Another program wrote the window's item a second time: the window's
+// deletion or change reaches the one record it loaded (or stored) and shows,
+// and the other stays as it is, whether the window shows it too or not.
+TEST_F(OtherReceiptsRecordTest, ADeletionOrAChangeReachesTheOneItemTheWindowShows)
+{
+    enum class When { BeforeTheLoad, AfterTheLoad, AfterTheWindowStoredIt };
+    enum class Action { Delete, Change };
+    struct Case {
+        const char* name;
+        When when;
+        QVariantMap elsewhere;  // the second item's columns unlike the first's
+        Action action;
+        // The table's rows afterwards, in the order of `shown`, per table.
+        QStringList estimate;
+        QStringList change;
+    };
+    const Case cases[] = {
+        {"the same item written after the load, deleted",
+         When::AfterTheLoad,
+         {},
+         Action::Delete,
+         {"KVK=230|SUTVF=700.00"},
+         {"KVK=230|SUTVF3=0.00|SUTVF=120.00"}},
+        {"another amount written after the load, deleted",
+         When::AfterTheLoad,
+         {{"SUTVF", 900.0}},
+         Action::Delete,
+         {"KVK=230|SUTVF=900.00"},
+         {"KVK=230|SUTVF3=0.00|SUTVF=900.00"}},
+        {"the same item written after the load, changed",
+         When::AfterTheLoad,
+         {},
+         Action::Change,
+         {"KVK=230|SUTVF=600.00", "KVK=230|SUTVF=700.00"},
+         {"KVK=230|SUTVF3=5.00|SUTVF=125.00", "KVK=230|SUTVF3=0.00|SUTVF=120.00"}},
+        {"the same item loaded beside it, the first deleted",
+         When::BeforeTheLoad,
+         {},
+         Action::Delete,
+         {"KVK=230|SUTVF=700.00"},
+         {"KVK=230|SUTVF3=0.00|SUTVF=120.00"}},
+        {"the same item loaded beside it, the first changed",
+         When::BeforeTheLoad,
+         {},
+         Action::Change,
+         {"KVK=230|SUTVF=600.00", "KVK=230|SUTVF=700.00"},
+         {"KVK=230|SUTVF3=5.00|SUTVF=125.00", "KVK=230|SUTVF3=0.00|SUTVF=120.00"}},
+        {"the same item written after the window stored it, deleted",
+         When::AfterTheWindowStoredIt,
+         {},
+         Action::Delete,
+         {"KVK=230|SUTVF=700.00"},
+         {"KVK=230|SUTVF3=0.00|SUTVF=120.00"}},
+        {"the same item written after the window stored it, changed",
+         When::AfterTheWindowStoredIt,
+         {},
+         Action::Change,
+         {"KVK=230|SUTVF=600.00", "KVK=230|SUTVF=700.00"},
+         {"KVK=230|SUTVF3=5.00|SUTVF=125.00", "KVK=230|SUTVF3=0.00|SUTVF=120.00"}},
+    };
+    for (const ItemTable& t : kItemTables) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(t.name) + ": " + c.name);
+            const QString file = QString::fromLatin1(t.file);
+            std::unique_ptr<OtherReceiptsEditor> editor = storingWindow(t);
+            if (c.when == When::BeforeTheLoad)
+                writeAgainElsewhere(t, c.elsewhere);
+            if (c.when != When::AfterTheWindowStoredIt)
+                editor = openedWindow(t);
+            if (c.when != When::BeforeTheLoad)
+                writeAgainElsewhere(t, c.elsewhere);
+            const int shownRows = editor->rows().rowCount();
+            editor->rows().setCurrentRow(0);
+
+            if (c.action == Action::Delete) {
+                sink.answers = {Answer::Yes};
+                editor->deleteCurrent();
+                EXPECT_EQ(state(*editor, 0), int(RowState::Deleted));
+            } else {
+                EXPECT_TRUE(editor->editCell(0, QString::fromLatin1(t.cell), QString::fromLatin1(t.typed)));
+            }
+            EXPECT_TRUE(sink.shown.empty()) << sink.texts().join('|').toStdString();
+            EXPECT_EQ(testsupport::tableRows(file, t.shown), t.changeRows ? c.change : c.estimate);
+            // The other item the window shows is still the table's.
+            if (shownRows == 2) {
+                EXPECT_EQ(state(*editor, 1), int(RowState::Stored));
+                sink.answers = {Answer::Yes};
+                editor->rows().setCurrentRow(1);
+                editor->deleteCurrent();
+                EXPECT_TRUE(sink.shown.empty()) << sink.texts().join('|').toStdString();
+                EXPECT_EQ(testsupport::tableRows(file, t.shown).size(), c.action == Action::Delete ? 0 : 1);
+            }
+        }
+    }
+}
+
+// Another program changes a column of the window's item that the grid does
+// not show: the deletion refuses as for an item changed since, the table
+// keeps the item and the window shows it live, for an item the window loaded
+// and for one it stored itself.
+TEST_F(OtherReceiptsRecordTest, ADeletionIsRefusedWhenAnUnshownColumnChangedElsewhere)
+{
+    struct Case {
+        const char* column;
+        QVariant value;
+        bool changeRowsOnly;
+    };
+    const Case cases[] = {
+        {"BUDGET", QStringLiteral("1052100000"), false},
+        {"SRK", 4, false},
+        {"UOR", 11, false},
+        {"VOR", 5, false},
+        {"NR", 2, true},
+        {"DAT", QDate(2025, 3, 15), true},
+    };
+    const QStringList columns{"BUDGET", "SRK", "KVK", "UOR", "VOR", "KFD", "SUTVF"};
+    for (const ItemTable& t : kItemTables) {
+        for (const Case& c : cases) {
+            if (c.changeRowsOnly && !t.changeRows)
+                continue;
+            for (const bool storedHere : {false, true}) {
+                SCOPED_TRACE(std::string(t.name) + ": " + c.column + (storedHere ? ", stored here" : ", loaded"));
+                const QString file = QString::fromLatin1(t.file);
+                std::unique_ptr<OtherReceiptsEditor> editor = storingWindow(t);
+                if (!storedHere)
+                    editor = openedWindow(t);
+                ASSERT_EQ(editor->rows().rowCount(), 1);
+                SqlConnection(demo.path())
+                    .execute(QStringLiteral("UPDATE %1 SET %2 = :value").arg(QuotedFileName(file), c.column),
+                             {{QStringLiteral("value"), c.value}});
+                QStringList compared = columns;
+                if (t.changeRows)
+                    compared << "NR"
+                             << "DAT";
+                const QStringList stored = testsupport::tableRows(file, compared);
+                ASSERT_EQ(stored.size(), 1);
+                sink.shown.clear();
+                sink.answers = {Answer::Yes};
+
+                editor->deleteCurrent();
+                EXPECT_EQ(sink.takeTexts(), QStringList{"Запис з кодом 25010100 не знайдено в базі; його змінено "
+                                                        "або вилучено. Відкрийте вікно ще раз."});
+                EXPECT_EQ(testsupport::tableRows(file, compared), stored);
+                EXPECT_EQ(state(*editor, 0), int(RowState::Stored));
+                EXPECT_EQ(editor->rows().value(0, u"Kvk").toInt(), 230);
+            }
+        }
     }
 }
 
