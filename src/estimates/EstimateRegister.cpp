@@ -25,13 +25,8 @@ QString writeFailure(const QString& what, const QString& fileName, const QString
 }  // namespace
 
 EstimateRegister::EstimateRegister(const EstimateRegisterSources& sources, const QString& folder)
-    : m_sources(sources), m_folder(folder)
+    : m_sources(sources), m_folder(folder), m_today(QDate::currentDate())
 {
-}
-
-QDate EstimateRegister::today() const
-{
-    return m_today.isValid() ? m_today : QDate::currentDate();
 }
 
 std::optional<EstimateYearScope> EstimateRegister::yearScope() const

@@ -31,8 +31,9 @@ struct EstimateRegisterSources {
 // window feeds in its combo's text and runs the commands; everything here
 // works without a screen.
 //
-// Every name is built from the kind and today's date (a fixed date can be
-// given for tests), when the operation runs.
+// Every name is built from the kind and the day the register was opened on
+// (a fixed date can be given for tests): a window still open after New
+// Year's midnight loads, checks and prints the year it showed.
 class EstimateRegister : public EstimateRowStore {
 public:
     EstimateRegister(const EstimateRegisterSources& sources, const QString& folder);
@@ -44,7 +45,7 @@ public:
     MemTable dxMemZvdb_gg;
 
     void setToday(const QDate& date) { m_today = date; }
-    QDate today() const;
+    QDate today() const { return m_today; }
 
     // ---- The kind -----------------------------------------------------------
     // The combo's value changed: the captions of the kind, the year tables

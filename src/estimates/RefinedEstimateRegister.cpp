@@ -6,11 +6,9 @@
 #include "estimates/RefinedEstimateBuild.h"
 
 
-RefinedEstimateRegister::RefinedEstimateRegister(SqlConnection& database) : m_database(database) {}
-
-QDate RefinedEstimateRegister::today() const
+RefinedEstimateRegister::RefinedEstimateRegister(SqlConnection& database)
+    : m_database(database), m_today(QDate::currentDate())
 {
-    return m_today.isValid() ? m_today : QDate::currentDate();
 }
 
 void RefinedEstimateRegister::setKindText(const QString& text)

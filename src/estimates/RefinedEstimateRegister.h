@@ -15,9 +15,10 @@ class SqlConnection;
 // розпису", the caption of the grid's level, the build of the refined table
 // and its load into the register's own buffer dxMemZvdb_gg. The window feeds
 // in the kind's text and runs the commands; everything here works without a
-// screen. Names are built from the kind and today's date (a fixed date can
-// be given for tests) when an operation runs; a text that names no kind is
-// refused before any name is built.
+// screen. Names are built from the kind and the day the register was opened
+// on (a fixed date can be given for tests), so that a window still open
+// after New Year's midnight builds and prints the year it showed; a text
+// that names no kind is refused before any name is built.
 class RefinedEstimateRegister {
 public:
     // `database`: the database folder's connection (ADOConnection2).
@@ -27,7 +28,7 @@ public:
     MemTable dxMemZvdb_gg;
 
     void setToday(const QDate& date) { m_today = date; }
-    QDate today() const;
+    QDate today() const { return m_today; }
 
     // The kind field's text changed. The grid keeps its rows.
     void setKindText(const QString& text);
