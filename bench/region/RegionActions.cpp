@@ -135,7 +135,7 @@ std::vector<Action> regionActions()
          // code names only the message of an empty print.
          {{SummaryAnnualPlanOfUseQuery(),
            [](SqlConnection& n) {
-               PrintSummaryAnnualPlanOfUse({n, DataModulePrintSources(dm())}, 0);
+               PrintSummaryAnnualPlanOfUse({n, DataModulePrintSources(dm()), today()}, 0);
            }}}},
         {QStringLiteral("refined.build"),
          QStringLiteral("refined estimate build"),

@@ -3,6 +3,7 @@
 #include "db/SqlTokens.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -736,13 +737,15 @@ ComparedTexts Reader::read()
     std::vector<std::size_t> parens;  // the open parentheses
     std::vector<bool> inList;         // for each: whether it opens an IN list
     // The depth of an UPDATE's SET list while it runs: its "=" assigns.
-    std::optional<std::size_t> assigning;
+    // A plain number rather than an optional, which GCC takes for unset.
+    constexpr std::size_t kNoSetList = std::numeric_limits<std::size_t>::max();
+    std::size_t assigning = kNoSetList;
     for (std::size_t i = 0; i < size(); ++i) {
         const Token& t = at(i);
         if (word(i, "SET"))
             assigning = inList.size();
         else if (assigning == inList.size() && (word(i, "WHERE") || word(i, "FROM")))
-            assigning.reset();
+            assigning = kNoSetList;
         if (symbol(i, "(")) {
             parens.push_back(i);
             inList.push_back(i > 0 && word(i - 1, "IN"));
