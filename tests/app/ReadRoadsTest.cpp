@@ -447,8 +447,9 @@ TEST_P(ForeignTables, StayAsTheOtherProgramLeftThem)
         ASSERT_GT(bytes.size(), 32) << table.toStdString();
         QString planted = table;
         GetParam().plant(planted, bytes);
-        if (planted != table)
+        if (planted != table) {
             ASSERT_TRUE(QFile::remove(table)) << table.toStdString();
+        }
         testsupport::writeFile(planted, bytes);
     }
     // The connections and copies see the tables as they now are.
