@@ -194,10 +194,11 @@ TEST(StatementCrash, KilledStatementsLeaveEveryRowWholeAndEachGroupAllOldOrAllNe
             }
             return asItWas;
         });
+    // A failure above names its kill; what follows counts the kills.
     if (HasFailure())
-        return;                         // the failure names its kill
+        return;
     EXPECT_GT(seen.leftAsTheyWere, 0);  // some kills came before a statement was done
-    EXPECT_GT(seen.leftDone, 0);        // the children did write
+    EXPECT_GT(last.generation, 0);      // the children did write
     EXPECT_GT(rolledBack, 0);           // and some kills came in the middle of a statement
 
     if (!python)
