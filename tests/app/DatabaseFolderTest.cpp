@@ -1,3 +1,4 @@
+#include "support/ChildProcess.h"
 #include "support/OpenedDemoFolder.h"
 
 #include "app/BudgetChoice.h"
@@ -66,12 +67,12 @@ std::map<QString, QByteArray> filesOf(const QString& folder)
 void startSecondCopy(QProcess& copy, const QString& folder)
 {
     copy.start(testsupport::binDir() + QStringLiteral("/app_folder_child"), {folder});
-    ASSERT_TRUE(copy.waitForStarted(10000));
+    ASSERT_TRUE(testsupport::Started(copy));
 }
 
-// What the second copy said on stdout ("opened", "refused") within a
-// minute, and what it was told: a loaded machine may take seconds to start
-// it and open a folder.
+// What the second copy said on stdout ("opened", "refused"), and what it
+// was told; nothing said when it said no line while it ran (for two
+// minutes), and then why.
 struct CopyOutcome {
     QString said;
     QString told;
@@ -80,13 +81,12 @@ struct CopyOutcome {
 CopyOutcome outcomeOf(QProcess& copy)
 {
     CopyOutcome outcome;
-    for (int waited = 0; waited < 600 && !copy.canReadLine(); ++waited) {
-        if (!copy.waitForReadyRead(100) && copy.state() == QProcess::NotRunning)
-            break;
+    if (const ::testing::AssertionResult said = testsupport::NextLine(copy, outcome.said); !said) {
+        outcome.told = QString::fromStdString(said.message());
+        return outcome;
     }
-    outcome.said = QString::fromUtf8(copy.readLine()).trimmed();
     if (outcome.said == QLatin1String("refused"))
-        copy.waitForFinished(10000);
+        EXPECT_TRUE(testsupport::Ended(copy));
     outcome.told = QString::fromUtf8(copy.readAllStandardError());
     return outcome;
 }
@@ -361,7 +361,7 @@ TEST(DatabaseFolder, AFolderHeldByAnotherCopyIsRefusedUntilThatCopyEndsHoweverIt
 
     // A copy that crashes leaves no lock behind.
     first.kill();
-    ASSERT_TRUE(first.waitForFinished(10000));
+    ASSERT_TRUE(testsupport::Ended(first));
     RecordingSink sink;
     EXPECT_TRUE(demo.folder().change(other.path()));
     EXPECT_TRUE(sink.shown.empty()) << sink.shown.front().text.toStdString();
@@ -372,7 +372,7 @@ TEST(DatabaseFolder, AFolderHeldByAnotherCopyIsRefusedUntilThatCopyEndsHoweverIt
     startSecondCopy(next, demo.path());
     EXPECT_EQ(outcomeOf(next).said, QStringLiteral("opened"));
     next.closeWriteChannel();
-    EXPECT_TRUE(next.waitForFinished(10000));
+    EXPECT_TRUE(testsupport::Ended(next));
 }
 
 TEST(DatabaseFolder, APipeNamedLikeATableIsReportedAndTheFolderChangeGoesOn)
@@ -380,7 +380,7 @@ TEST(DatabaseFolder, APipeNamedLikeATableIsReportedAndTheFolderChangeGoesOn)
     // Named like a year table, the orders and the current distribution, and
     // like a reference table in NDI. Opened for reading, a pipe would hold
     // the program until something wrote into it: the second copy is given
-    // a minute, and a pipe it waits on is fed so that it ends anyway.
+    // two minutes, and a pipe it waits on is fed so that it ends anyway.
     const char* names[] = {"Zvdb_25.dbf", "Order.dbf", "Vdd.dbf", "NDI/Rsk.dbf"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
@@ -398,15 +398,15 @@ TEST(DatabaseFolder, APipeNamedLikeATableIsReportedAndTheFolderChangeGoesOn)
             if (feeder >= 0)
                 ::close(feeder);
             copy.kill();
-            copy.waitForFinished(10000);
-            FAIL() << "the folder change waits on the pipe";
+            EXPECT_TRUE(testsupport::Ended(copy));
+            FAIL() << "the folder change waits on the pipe: " << outcome.told.toStdString();
         }
         EXPECT_EQ(outcome.said, QStringLiteral("opened")) << outcome.told.toStdString();
         EXPECT_TRUE(outcome.told.contains(QStringLiteral("ПОМИЛКА!!!: не можливо встановити кодову сторінку в файлі ")
                                           + pipe + QStringLiteral("\nце не звичайний файл")))
             << outcome.told.toStdString();
         copy.closeWriteChannel();
-        EXPECT_TRUE(copy.waitForFinished(10000));
+        EXPECT_TRUE(testsupport::Ended(copy));
         EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
     }
 }

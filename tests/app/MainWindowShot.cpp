@@ -5,6 +5,7 @@
 #include "app/TfrmMainForm.h"
 #include "app/TfrmNastr.h"
 #include "datamodule/Tdm.h"
+#include "support/WidgetSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +30,17 @@ void check(bool ok, const QString& what)
     }
 }
 
+// The pixels of `area` in `shot` dark enough to be text.
+int darkPixels(const QImage& shot, const QRect& area)
+{
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (shot.valid(x, y) && qGray(shot.pixel(x, y)) < 96)
+                ++dark;
+    return dark;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -45,7 +57,7 @@ int main(int argc, char* argv[])
     {
         TfrmMainForm window(folder);
         window.show();
-        check(QTest::qWaitForWindowExposed(&window), QStringLiteral("the window is shown"));
+        check(QTest::qWaitForWindowExposed(&window, testsupport::kWindowWait), QStringLiteral("the window is shown"));
 
         const auto* edDir = window.findChild<QLineEdit*>(QStringLiteral("edDir"));
         const auto* budget = window.findChild<QLineEdit*>(QStringLiteral("cxBudget"));
@@ -57,7 +69,7 @@ int main(int argc, char* argv[])
         QProcess xprop;
         xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()),
                                               QStringLiteral("_NET_WM_NAME"), QStringLiteral("WM_NAME")});
-        xprop.waitForFinished(5000);
+        check(xprop.waitForFinished(testsupport::kWindowWait), QStringLiteral("xprop ends"));
         const QString properties = QString::fromUtf8(xprop.readAllStandardOutput());
         check(properties.contains(QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Облік Велмарі\"")),
               QStringLiteral("the caption: ") + properties);
@@ -72,27 +84,30 @@ int main(int argc, char* argv[])
             const QRect frame = window.frameGeometry().adjusted(-8, -8, 8, 8);
             shot = window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
             // The fields' text is on the screen: the pixels under them vary.
-            dark = 0;
-            const QPoint origin = window.geometry().topLeft() - frame.topLeft();
-            for (int y = field.top(); y <= field.bottom(); ++y)
-                for (int x = field.left(); x <= field.right(); ++x)
-                    if (shot.valid(origin + QPoint(x, y)) && qGray(shot.pixel(origin + QPoint(x, y))) < 96)
-                        ++dark;
+            dark = darkPixels(shot, field.translated(window.geometry().topLeft() - frame.topLeft()));
             return dark > 50;
         };
-        (void)QTest::qWaitFor(takeShot, 60000);
+        (void)QTest::qWaitFor(takeShot, testsupport::kWindowWait);
         check(!shot.isNull() && shot.save(args.at(2), "PNG"), QStringLiteral("the screenshot is saved"));
         check(dark > 50, QStringLiteral("text in the budget field's pixels"));
 
         // The settings dialog beside it, for the eye only.
         TfrmNastr settings(&window);
         settings.show();
-        if (QTest::qWaitForWindowExposed(&settings)) {
-            QTest::qWait(200);
+        if (QTest::qWaitForWindowExposed(&settings, testsupport::kWindowWait)) {
+            // Taken again until the dialog's texts have reached the screen.
             const QRect area = settings.frameGeometry().adjusted(-8, -8, 8, 8);
+            QImage settingsShot;
+            (void)QTest::qWaitFor(
+                [&] {
+                    settingsShot =
+                        window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+                    return darkPixels(settingsShot, settingsShot.rect()) > 50;
+                },
+                testsupport::kWindowWait);
             QString settingsPng = args.at(2);
             settingsPng.replace(QStringLiteral(".png"), QStringLiteral("-settings.png"));
-            window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(settingsPng, "PNG");
+            settingsShot.save(settingsPng, "PNG");
         }
         settings.reject();
         window.close();

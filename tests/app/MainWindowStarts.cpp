@@ -5,6 +5,7 @@
 // the window each time, which keeps its place for the next start.
 #include "app/TfrmMainForm.h"
 #include "datamodule/Tdm.h"
+#include "support/WidgetSupport.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -26,7 +27,7 @@ bool framedAndActive(const QWidget& window)
             const QRect frame = window.frameGeometry();
             return window.isActiveWindow() && frame != window.geometry() && frame.contains(window.geometry());
         },
-        60000);
+        testsupport::kWindowWait);
 }
 
 }  // namespace
@@ -48,7 +49,7 @@ int main(int argc, char* argv[])
         // The window manager frames and places the window before it maps
         // it, and activates it once mapped: by then the frame is where it
         // stays.
-        if (!QTest::qWaitForWindowExposed(&window) || !framedAndActive(window))
+        if (!QTest::qWaitForWindowExposed(&window, testsupport::kWindowWait) || !framedAndActive(window))
             return 1;
         const QRect frame = window.frameGeometry();
         std::printf("%d,%d %dx%d\n", frame.x(), frame.y(), frame.width(), frame.height());

@@ -1,3 +1,4 @@
+#include "support/ChildProcess.h"
 #include "support/DemoFolder.h"
 #include "support/MessagesOverProgress.h"
 #include "support/WidgetSupport.h"
@@ -198,9 +199,8 @@ TEST(TfrmMainForm, ASecondCopyIsRefusedWithNothingOverTheBoxAndNoFolderShown)
     DemoFolder demo;
     QProcess first;
     first.start(testsupport::binDir() + QStringLiteral("/app_folder_child"), {demo.path()});
-    ASSERT_TRUE(first.waitForStarted(10000));
-    ASSERT_TRUE(first.waitForReadyRead(10000));
-    ASSERT_EQ(QString::fromUtf8(first.readLine()).trimmed(), QStringLiteral("opened"));
+    ASSERT_TRUE(testsupport::Started(first));
+    ASSERT_TRUE(testsupport::Says(first, QStringLiteral("opened")));
 
     testsupport::RecordingProgress progress;
     testsupport::MessagesOverProgress sink(progress);
@@ -250,7 +250,7 @@ TEST(TfrmMainForm, ASecondCopyIsRefusedWithNothingOverTheBoxAndNoFolderShown)
         EXPECT_TRUE(window.close());
     }
     first.closeWriteChannel();
-    EXPECT_TRUE(first.waitForFinished(10000));
+    EXPECT_TRUE(testsupport::Ended(first));
 }
 
 // The "?" button without a help file installed says so, naming the folder

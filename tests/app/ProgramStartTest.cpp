@@ -2,6 +2,7 @@
 // the demo database there and on a folder that holds none. The tests of the
 // windows make their parts themselves, so only this one sees the order in
 // which the program makes them.
+#include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
 #include "demodb/DemoDatabase.h"
@@ -63,7 +64,7 @@ public:
                         QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
                         QStringLiteral("tcp")});
         QByteArray out;
-        while (!out.contains('\n') && m_server.waitForReadyRead(60000))
+        while (!out.contains('\n') && m_server.waitForReadyRead(testsupport::kChildWait))
             out += m_server.readAllStandardOutput();
         if (out.contains('\n'))
             m_display = QLatin1Char(':') + QString::fromLatin1(out.trimmed());
@@ -108,14 +109,14 @@ TEST(ProgramStart, ComesUpAndStaysUpOnTheDemoDatabaseAndOnAFolderWithout)
         env.insert(QStringLiteral("DISPLAY"), screen.display());
         run.setProcessEnvironment(env);
         run.start(program, {});
-        ASSERT_TRUE(run.waitForStarted(10000)) << run.errorString().toStdString();
+        ASSERT_TRUE(testsupport::Started(run));
         // A window (or a message on the missing folder) comes up and waits
         // for the user: once it shows, the program is still running.
-        const QDeadlineTimer deadline(60000);
+        const QDeadlineTimer deadline(testsupport::kChildWait);
         bool shown = false;
         while (!(shown = showsAWindow(screen.display())) && run.state() == QProcess::Running && !deadline.hasExpired())
             run.waitForFinished(100);
-        EXPECT_TRUE(shown);
+        EXPECT_TRUE(shown) << "no window came up within two minutes";
         EXPECT_EQ(run.state(), QProcess::Running)
             << "ended with status " << run.exitCode() << ": " << run.readAllStandardError().toStdString();
         run.kill();

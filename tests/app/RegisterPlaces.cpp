@@ -56,14 +56,14 @@ bool framed(const QWidget& window)
             const QRect frame = window.frameGeometry();
             return frame != window.geometry() && frame.contains(window.geometry());
         },
-        60000);
+        testsupport::kWindowWait);
 }
 
 // The same, and the window manager gave it the activation, which it does
 // once the window is mapped.
 bool framedAndActive(const QWidget& window)
 {
-    return framed(window) && QTest::qWaitFor([&window] { return window.isActiveWindow(); }, 60000);
+    return framed(window) && QTest::qWaitFor([&window] { return window.isActiveWindow(); }, testsupport::kWindowWait);
 }
 
 }  // namespace
@@ -97,7 +97,8 @@ int main(int argc, char* argv[])
             return 1;
         // The window manager moves the frame when it gets to the request;
         // where it stands then is printed, whether there or elsewhere.
-        if (!QTest::qWaitFor([&] { return placeOnTheServer(window) == window.geometry().topLeft(); }, 60000))
+        if (!QTest::qWaitFor([&] { return placeOnTheServer(window) == window.geometry().topLeft(); },
+                             testsupport::kWindowWait))
             return 1;
         print("main", window.frameGeometry());
         // The registers of the estimates menu: each opens on the demo folder

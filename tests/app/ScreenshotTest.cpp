@@ -1,3 +1,4 @@
+#include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
 #include "demodb/DemoDatabase.h"
@@ -34,7 +35,7 @@ TEST(MainWindowScreenshot, ShowsCaptionFolderAndBudgetUnderXvfb)
     run.setProcessEnvironment(env);
     run.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
                         testsupport::binDir() + QStringLiteral("/main_window_shot"), demo.path(), png});
-    ASSERT_TRUE(run.waitForFinished(60000));
+    ASSERT_TRUE(testsupport::Ended(run));
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
 
     const QImage image(png);

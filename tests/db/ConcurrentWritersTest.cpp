@@ -5,6 +5,7 @@
 
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+#include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
 #include <QProcess>
@@ -29,10 +30,10 @@ TEST(ConcurrentWriters, TwoProcessesIncrementingOneTableLoseNoIncrement)
     for (QProcess& writer : writers) {
         writer.start(testsupport::binDir() + QStringLiteral("/db_statement_child"),
                      {dir.path(), QStringLiteral("increments"), QString::number(kIncrements)});
-        ASSERT_TRUE(writer.waitForStarted(10000));
+        ASSERT_TRUE(testsupport::Started(writer));
     }
     for (QProcess& writer : writers) {
-        ASSERT_TRUE(writer.waitForFinished(120000));
+        ASSERT_TRUE(testsupport::Ended(writer));
         const QString out = QString::fromUtf8(writer.readAllStandardOutput());
         ASSERT_EQ(writer.exitCode(), 0) << out.toStdString();
         EXPECT_TRUE(out.contains(QLatin1String("done"))) << out.toStdString();

@@ -818,12 +818,11 @@ TEST(ConnectionState, AStateWhoseTimesStayIsWaitedForOneStepAtMost)
     std::atomic<bool> done{false};
     std::atomic<bool> written{false};
     // It writes the end-of-file byte again, which moves the times and
-    // nothing else, until the state is given or long past any bound.
+    // nothing else, until the state is given.
     std::thread writer([&] {
         const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
         const off_t end = ::lseek(fd, 0, SEEK_END);
-        const auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done && std::chrono::steady_clock::now() < stop && ::pwrite(fd, "\x1a", 1, end - 1) == 1) {
+        while (!done && ::pwrite(fd, "\x1a", 1, end - 1) == 1) {
             written = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }

@@ -10,6 +10,7 @@
 #include "dbf/DbfTable.h"
 #include "dbf/TDBF.h"
 #include "dbf/TXBase.h"
+#include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
 #include <QFileInfo>
@@ -221,9 +222,9 @@ print('appended', i - first, 'rows', len(t), flush=True)
     const QString path = makeRows(dir.path());
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(appender), path});
-    ASSERT_TRUE(python.waitForStarted(30000));
+    ASSERT_TRUE(testsupport::Started(python));
     QString said;
-    while (!said.contains(QLatin1String("appending")) && python.waitForReadyRead(30000))
+    while (!said.contains(QLatin1String("appending")) && python.waitForReadyRead(testsupport::kChildWait))
         said += QString::fromUtf8(python.readAllStandardOutput());
     ASSERT_TRUE(said.contains(QLatin1String("appending")))
         << said.toStdString() << python.readAllStandardError().toStdString();
@@ -245,7 +246,7 @@ print('appended', i - first, 'rows', len(t), flush=True)
         << python.readAllStandardError().toStdString();
     python.write("stop\n");
     python.closeWriteChannel();
-    ASSERT_TRUE(python.waitForFinished(120000));
+    ASSERT_TRUE(testsupport::Ended(python));
     said += QString::fromUtf8(python.readAllStandardOutput());
     EXPECT_EQ(python.exitCode(), 0) << said.toStdString() << python.readAllStandardError().toStdString();
     const QRegularExpressionMatch told = QRegularExpression(QStringLiteral("appended (\\d+) rows (\\d+)")).match(said);

@@ -8,15 +8,15 @@
 
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+#include "support/ChildProcess.h"
+#include "support/KilledRuns.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QStringList>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -154,43 +154,52 @@ TEST(StatementCrash, KilledStatementsLeaveEveryRowWholeAndEachGroupAllOldOrAllNe
     QStringList copied;
     std::vector<std::vector<Row>> engineRead;
 
-    QRandomGenerator rng(1905);
-    State last;
+    // The table as made: generation 0, nothing shifted.
+    State last{0, 0};
     int rolledBack = 0;
-    const int kills = 60;
-    for (int run = 0; run < kills; ++run) {
-        QProcess child;
-        child.start(testsupport::binDir() + QStringLiteral("/db_statement_child"), {dir.path()});
-        ASSERT_TRUE(child.waitForStarted(10000));
-        ASSERT_TRUE(child.waitForReadyRead(10000));
-        QThread::usleep(rng.bounded(1000, 40000));
-        child.kill();
-        child.waitForFinished(10000);
-        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().toStdString();
-
-        rolledBack += QFile::exists(journal) ? 1 : 0;
-        SqlConnection connection(dir.path());
-        const std::vector<Row> now = readRows(connection);
-        const State state = checkRows(now);
-        if (::testing::Test::HasFailure())
-            FAIL() << "after kill " << run + 1;
-        EXPECT_FALSE(QFile::exists(journal));
-        // A statement that completed is never taken back.
-        EXPECT_GE(state.generation, last.generation);
-        EXPECT_GE(state.shift, last.shift);
-        last = state;
-        const DbfFile file = DbfFile::open(path);
-        EXPECT_EQ(file.recordCount(), kRows);
-        for (int i = 0; i < kRows; ++i)
-            EXPECT_FALSE(isDeleted(file, i));
-        if (python) {
-            copied << copies.file(QStringLiteral("after-kill-%1.dbf").arg(run + 1));
-            ASSERT_TRUE(QFile::copy(path, copied.last()));
-            engineRead.push_back(now);
-        }
-    }
-    EXPECT_GT(last.generation, 0);  // the children did write
-    EXPECT_GT(rolledBack, 0);       // and some kills came in the middle of a statement
+    QProcess* killed = nullptr;
+    // A kill that comes before the child's first statement is done leaves
+    // the table as the last one did; the kill window follows what the runs
+    // show, so that some statements are done on any machine.
+    const testsupport::KilledRuns seen = testsupport::KillAtRandomMoments(
+        1905, 40000, 60, 240,
+        [&](QProcess& child) {
+            killed = &child;
+            child.start(testsupport::binDir() + QStringLiteral("/db_statement_child"), {dir.path()});
+            ASSERT_TRUE(testsupport::Started(child));
+            ASSERT_TRUE(testsupport::Says(child, QStringLiteral("ready")));
+        },
+        [&] {
+            EXPECT_EQ(killed->exitStatus(), QProcess::CrashExit) << killed->readAllStandardOutput().toStdString();
+            rolledBack += QFile::exists(journal) ? 1 : 0;
+            SqlConnection connection(dir.path());
+            const std::vector<Row> now = readRows(connection);
+            const State state = checkRows(now);
+            if (::testing::Test::HasFailure())
+                return false;
+            EXPECT_FALSE(QFile::exists(journal));
+            // A statement that completed is never taken back.
+            EXPECT_GE(state.generation, last.generation);
+            EXPECT_GE(state.shift, last.shift);
+            const bool asItWas = state.generation == last.generation && state.shift == last.shift;
+            last = state;
+            const DbfFile file = DbfFile::open(path);
+            EXPECT_EQ(file.recordCount(), kRows);
+            for (int i = 0; i < kRows; ++i)
+                EXPECT_FALSE(isDeleted(file, i));
+            if (python) {
+                copied << copies.file(QStringLiteral("after-kill-%1.dbf").arg(copied.size() + 1));
+                EXPECT_TRUE(QFile::copy(path, copied.last()));
+                engineRead.push_back(now);
+            }
+            return asItWas;
+        });
+    // A failure above names its kill; what follows counts the kills.
+    if (HasFailure())
+        return;
+    EXPECT_GT(seen.leftAsTheyWere, 0);  // some kills came before a statement was done
+    EXPECT_GT(last.generation, 0);      // the children did write
+    EXPECT_GT(rolledBack, 0);           // and some kills came in the middle of a statement
 
     if (!python)
         return;

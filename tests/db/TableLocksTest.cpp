@@ -12,6 +12,7 @@
 #include "dbf/DbfTable.h"
 #include "dbf/FileDescriptor.h"
 #include "dbf/TableLock.h"
+#include "support/ChildProcess.h"
 #include "support/LockHolder.h"
 #include "support/TestSupport.h"
 
@@ -59,8 +60,8 @@ QString runElsewhere(const QString& folder, const QString& sql)
 {
     QProcess process;
     process.start(child(), {folder, QStringLiteral("once"), QStringLiteral("100"), sql});
-    if (!process.waitForFinished(30000))
-        return QStringLiteral("no end");
+    if (const ::testing::AssertionResult ended = testsupport::Ended(process); !ended)
+        return QStringLiteral("no end: ") + QString::fromStdString(ended.message());
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 

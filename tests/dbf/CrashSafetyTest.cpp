@@ -1,11 +1,11 @@
 #include "DbfTestTables.h"
+#include "support/ChildProcess.h"
+#include "support/KilledRuns.h"
 #include "support/TestSupport.h"
 
 #include "dbf/DbfError.h"
 
 #include <QProcess>
-#include <QRandomGenerator>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -39,34 +39,37 @@ void expectRecordsAsWritten(const QString& path)
 TEST(DbfCrashSafety, KilledWriterLeavesOnlyWholeRecords)
 {
     TempFolder dir;
-    QRandomGenerator rng(4242);
-    std::int64_t total = 0;
-    const int runs = 60;
-    for (int run = 0; run < runs; ++run) {
-        const QString path = dir.file(QStringLiteral("crash.dbf"));
-        if (run % 3 == 0)  // every third run starts afresh, the others grow the table
-            DbfFile::create(path, paymentLikeFields(), 0x65);
-        QProcess child;
-        child.start(childPath(), {path, QStringLiteral("append")});
-        ASSERT_TRUE(child.waitForStarted(10000));
-        ASSERT_TRUE(child.waitForReadyRead(10000));
-        QThread::usleep(rng.bounded(1, 30000));
-        child.kill();
-        child.waitForFinished(10000);
-
-        expectRecordsAsWritten(path);
-        DbfFile f = DbfFile::open(path, DbfFile::Access::ReadWrite);
-        total += f.recordCount();
-        // The table takes appends again after the crash, over any torn bytes.
-        const std::int64_t i = f.recordCount();
-        f.appendRecord(makeRecord(f, {QString::number(i).rightJustified(10),
-                                      QStringLiteral("UA%1").arg(i, 27, 10, QLatin1Char('0')),
-                                      QStringLiteral("Запис №%1 Київ").arg(i), double(i) * 1.01, int(i % 8),
-                                      QDate(2024, 1, 1).addDays(i % 365), (i % 2) == 0})
-                           .constData());
-        expectRecordsAsWritten(path);
-    }
-    EXPECT_GT(total, runs);  // the children did write
+    const QString path = dir.file(QStringLiteral("crash.dbf"));
+    int round = 0;
+    std::int64_t before = 0;
+    // A kill before the child's first record leaves the count as it was;
+    // the kill window follows what the runs show, so that the children
+    // write on any machine.
+    const testsupport::KilledRuns seen = testsupport::KillAtRandomMoments(
+        4242, 30000, 60, 240,
+        [&](QProcess& child) {
+            if (round++ % 3 == 0)  // every third run starts afresh, the others grow the table
+                DbfFile::create(path, paymentLikeFields(), 0x65);
+            before = DbfFile::open(path).recordCount();
+            child.start(childPath(), {path, QStringLiteral("append")});
+            ASSERT_TRUE(testsupport::Started(child));
+            ASSERT_TRUE(testsupport::Says(child, QStringLiteral("ready")));
+        },
+        [&] {
+            expectRecordsAsWritten(path);
+            DbfFile f = DbfFile::open(path, DbfFile::Access::ReadWrite);
+            const std::int64_t i = f.recordCount();
+            // The table takes appends again after the crash, over any torn bytes.
+            f.appendRecord(makeRecord(f, {QString::number(i).rightJustified(10),
+                                          QStringLiteral("UA%1").arg(i, 27, 10, QLatin1Char('0')),
+                                          QStringLiteral("Запис №%1 Київ").arg(i), double(i) * 1.01, int(i % 8),
+                                          QDate(2024, 1, 1).addDays(i % 365), (i % 2) == 0})
+                               .constData());
+            expectRecordsAsWritten(path);
+            return !::testing::Test::HasFailure() && i == before;
+        });
+    EXPECT_GT(seen.leftAsTheyWere, 0);  // some kills came before the first record
+    EXPECT_GT(seen.leftDone, 0);        // the children did write
 }
 
 TEST(DbfCrashSafety, FailedWriteIsReportedAndEarlierRowsStay)
@@ -76,7 +79,8 @@ TEST(DbfCrashSafety, FailedWriteIsReportedAndEarlierRowsStay)
     DbfFile::create(path, paymentLikeFields(), 0x65).close();
     QProcess child;
     child.start(childPath(), {path, QStringLiteral("limit"), QStringLiteral("20000")});
-    ASSERT_TRUE(child.waitForFinished(30000));
+    ASSERT_TRUE(testsupport::Started(child));
+    ASSERT_TRUE(testsupport::Ended(child));
     const QString out = QString::fromUtf8(child.readAllStandardOutput());
     EXPECT_TRUE(out.contains(QStringLiteral("error: Файл ") + path)) << out.toStdString();
 

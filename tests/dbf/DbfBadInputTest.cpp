@@ -293,7 +293,7 @@ TEST(DbfBadInput, APipeUnderATablesNameIsRefusedWithoutWaitingForAWriter)
             }
             return {};
         });
-        if (refusal.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        if (refusal.wait_for(std::chrono::minutes(1)) != std::future_status::ready) {
             // A writer lets the waiting open go, so the test ends either way.
             const int feeder = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
             if (feeder >= 0)

@@ -3,6 +3,7 @@
 // alone nor part of the archived lines: a child restores a document of
 // several thousand lines and is killed somewhere between its start and a
 // little past its usual end.
+#include "support/ChildProcess.h"
 #include "support/KilledRuns.h"
 #include "support/TestSupport.h"
 
@@ -73,8 +74,8 @@ Document currentDocument(const QString& folder)
 void startChild(QProcess& child, const QString& folder)
 {
     child.start(testsupport::binDir() + QStringLiteral("/distribution_restore_child"), {folder, QStringLiteral("1")});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    ASSERT_TRUE(child.waitForReadyRead(10000));
+    ASSERT_TRUE(testsupport::Started(child));
+    ASSERT_TRUE(testsupport::Says(child, QStringLiteral("ready")));
 }
 
 }  // namespace
@@ -103,7 +104,7 @@ TEST(RestoreCrashSafety, AKilledRestoreLeavesTheOldDistributionOrTheArchivedOneN
     startChild(calibration, folder);
     QElapsedTimer timer;
     timer.start();
-    ASSERT_TRUE(calibration.waitForFinished(120000));
+    ASSERT_TRUE(testsupport::Ended(calibration));
     const qint64 restoreMicroseconds = std::max<qint64>(1000, timer.nsecsElapsed() / 1000);
     ASSERT_EQ(calibration.exitCode(), 0) << calibration.readAllStandardOutput().toStdString();
     const Document restored = currentDocument(folder);

@@ -225,7 +225,9 @@ TEST(KitWindows, ASlowDesktopStillOpensWithItsOwnChoice)
     ASSERT_TRUE(opener.open(book));
     const QString byDesktop = bin + QStringLiteral("/xdg-open.opened");
     const QString byFirstInstalled = bin + QStringLiteral("/calc.opened");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(byDesktop) || QFile::exists(byFirstInstalled); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(byDesktop) || QFile::exists(byFirstInstalled); },
+                                testsupport::kWindowWait))
+        << "no program was started on the workbook";
     EXPECT_EQ(QFile::decodeName(testsupport::readFile(byDesktop)), book);
     EXPECT_FALSE(QFile::exists(byFirstInstalled));
 }

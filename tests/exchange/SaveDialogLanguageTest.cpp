@@ -80,7 +80,7 @@ TEST(SaveDialogLanguage, TheListOfFilesNamesTypesAndDatesInUkrainian)
         QAbstractItemModel* model = list ? list->model() : nullptr;
         // The folder is read in the background.
         if (model)
-            (void)QTest::qWaitFor([&] { return model->rowCount(list->rootIndex()) >= 2; }, 60000);
+            (void)QTest::qWaitFor([&] { return model->rowCount(list->rootIndex()) >= 2; }, testsupport::kWindowWait);
         for (int r = 0; model && r < model->rowCount(list->rootIndex()); ++r) {
             QStringList cells;
             for (int c = 0; c < 4; ++c)
@@ -101,7 +101,7 @@ TEST(SaveDialogLanguage, TheListOfFilesNamesTypesAndDatesInUkrainian)
             }
             return cut;
         };
-        (void)QTest::qWaitFor([&] { return cutCells().isEmpty(); }, 60000);
+        (void)QTest::qWaitFor([&] { return cutCells().isEmpty(); }, testsupport::kWindowWait);
         cut = cutCells();
         dialog->reject();
     });

@@ -10,6 +10,7 @@
 #include "dbf/DbfFile.h"
 #include "dbf/DbfTable.h"
 #include "dbf/TableFiles.h"
+#include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 #include "support/Today.h"
 
@@ -33,7 +34,7 @@ void runDemodb(const QString& folder)
 {
     QProcess process;
     process.start(testsupport::binDir() + QStringLiteral("/torvenix-demodb"), {folder});
-    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_TRUE(testsupport::Ended(process));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
 }
 
@@ -381,7 +382,7 @@ TEST(DemoDatabaseTool, AnswersOptionsWithItsUsageAndWritesNothing)
         QProcess process;
         process.setWorkingDirectory(cwd.path());
         process.start(testsupport::binDir() + QStringLiteral("/torvenix-demodb"), c.args);
-        ASSERT_TRUE(process.waitForFinished(60000));
+        ASSERT_TRUE(testsupport::Ended(process));
         EXPECT_EQ(process.exitCode() == 0, c.succeeds) << process.exitCode();
         const QByteArray out = process.readAllStandardOutput();
         const QByteArray err = process.readAllStandardError();

@@ -1,5 +1,6 @@
 #include "PrintTestSupport.h"
 
+#include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 #include "support/WidgetSupport.h"
 
@@ -34,7 +35,7 @@ QString toolOutput(const QString& tool, const QStringList& args)
 {
     QProcess process;
     process.start(tool, args);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+    if (!process.waitForFinished(testsupport::kChildWait) || process.exitCode() != 0)
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -83,7 +84,7 @@ QStringList writePngPages(const QString& pdfPath, const QString& base)
     QProcess process;
     process.start(QStringLiteral("pdftoppm"),
                   {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), pdfPath, prefix});
-    process.waitForFinished(60000);
+    process.waitForFinished(testsupport::kChildWait);
     QStringList pages;
     const QFileInfoList files =
         QDir(outputFolder()).entryInfoList({base + QStringLiteral("-*.png")}, QDir::Files, QDir::Name);

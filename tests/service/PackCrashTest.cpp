@@ -1,4 +1,5 @@
 #include "ServiceTables.h"
+#include "support/ChildProcess.h"
 #include "support/KilledRuns.h"
 #include "support/TestSupport.h"
 
@@ -30,8 +31,8 @@ QString childPath()
 void startChild(QProcess& child, const QString& folder)
 {
     child.start(childPath(), {folder});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    ASSERT_TRUE(child.waitForReadyRead(10000));
+    ASSERT_TRUE(testsupport::Started(child));
+    ASSERT_TRUE(testsupport::Says(child, QStringLiteral("ready")));
 }
 
 }  // namespace
@@ -55,7 +56,7 @@ TEST(PackCrashSafety, AKilledPackLeavesTheOldTableOrTheNewOneNeverLess)
     startChild(calibration, folder);
     QElapsedTimer timer;
     timer.start();
-    ASSERT_TRUE(calibration.waitForFinished(120000));
+    ASSERT_TRUE(testsupport::Ended(calibration));
     const qint64 packMicroseconds = std::max<qint64>(1000, timer.nsecsElapsed() / 1000);
     ASSERT_EQ(calibration.exitCode(), 0) << calibration.readAllStandardOutput().toStdString();
     ASSERT_EQ(recordsOf(table), live);
@@ -90,7 +91,8 @@ namespace {
 QString insertedUpTo(QProcess& writer, int rows, QString& said)
 {
     const QString wanted = QStringLiteral("inserted %1\n").arg(rows);
-    while (!said.contains(wanted) && !said.contains(QLatin1String("error")) && writer.waitForReadyRead(60000))
+    while (!said.contains(wanted) && !said.contains(QLatin1String("error"))
+           && writer.waitForReadyRead(testsupport::kChildWait))
         said += QString::fromUtf8(writer.readAllStandardOutput());
     return said;
 }
@@ -118,7 +120,7 @@ TEST(PackWhileWriting, EveryRowAnotherProgramInsertedDuringThePacksIsKept)
     writer.start(testsupport::binDir() + QStringLiteral("/db_statement_child"),
                  {dir.path(), QStringLiteral("paced"), QString::number(kRows),
                   QStringLiteral("INSERT INTO \"PM.dbf\" (OP, NREE, NAZ) VALUES (1, :n, 'inserted ' || :n)")});
-    ASSERT_TRUE(writer.waitForStarted(10000));
+    ASSERT_TRUE(testsupport::Started(writer));
     QProcess packer;
     QString packerSaid;
     QString said;
@@ -140,11 +142,11 @@ TEST(PackWhileWriting, EveryRowAnotherProgramInsertedDuringThePacksIsKept)
             break;
     }
     writer.closeWriteChannel();
-    EXPECT_TRUE(writer.waitForFinished(60000));
+    EXPECT_TRUE(testsupport::Ended(writer));
     said += QString::fromUtf8(writer.readAllStandardOutput());
     EXPECT_TRUE(said.contains(QStringLiteral("inserted %1").arg(kRows))) << said.toStdString();
     EXPECT_GT(packs, 1);
-    EXPECT_TRUE(packer.waitForFinished(60000));
+    EXPECT_TRUE(testsupport::Ended(packer));
     packerSaid += QString::fromUtf8(packer.readAllStandardOutput());
     EXPECT_EQ(packerSaid.count(QStringLiteral("done")), otherPacks) << packerSaid.toStdString();
 

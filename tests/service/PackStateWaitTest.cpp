@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <ctime>
 #include <thread>
 
@@ -81,12 +80,12 @@ TEST(PackStateWait, ATableWrittenAllTheTimeIsRefusedAtTheBound)
     const QByteArray before = readFile(folder.table());
     std::atomic<bool> packed{false};
     // It writes the end-of-file byte again, which moves the times and
-    // nothing else, until the pack ends (or long after any bound).
+    // nothing else, until the pack ends, however long the pack takes to
+    // start on a busy machine.
     std::thread writer([&] {
         const int fd = ::open(QFile::encodeName(folder.table()).constData(), O_WRONLY | O_CLOEXEC);
         const off_t end = ::lseek(fd, 0, SEEK_END);
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!packed && std::chrono::steady_clock::now() < giveUp) {
+        while (!packed) {
             if (::pwrite(fd, "\x1a", 1, end - 1) != 1)
                 break;
             std::this_thread::yield();

@@ -1,5 +1,7 @@
 #include "support/KilledRuns.h"
 
+#include "support/ChildProcess.h"
+
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
@@ -26,7 +28,10 @@ KilledRuns KillAtRandomMoments(quint32 seed, qint64 usualMicroseconds, int runs,
         // Anywhere from the start to a little past the usual end.
         QThread::usleep(rng.bounded(quint64(std::max(1.0, double(usualMicroseconds) * scale))));
         child.kill();
-        child.waitForFinished(10000);
+        if (const ::testing::AssertionResult ended = Ended(child); !ended) {
+            ADD_FAILURE() << ended.message();
+            break;
+        }
         if (asTheyWere()) {
             ++seen.leftAsTheyWere;
             if (seen.leftDone == 0)

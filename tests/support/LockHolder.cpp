@@ -1,5 +1,6 @@
 #include "support/LockHolder.h"
 
+#include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
 #include "dbf/FileDescriptor.h"
@@ -23,7 +24,7 @@ WaitingChild::~WaitingChild()
 bool WaitingChild::reaches(const QString& word, const QString& refusal)
 {
     while (!m_said.contains(word) && (refusal.isEmpty() || !m_said.contains(refusal))
-           && m_process.waitForReadyRead(30000))
+           && m_process.waitForReadyRead(kChildWait))
         m_said += QString::fromUtf8(m_process.readAllStandardOutput());
     return m_said.contains(word);
 }
@@ -32,10 +33,10 @@ bool WaitingChild::letGo()
 {
     m_process.write("\n");
     m_process.closeWriteChannel();
-    const bool ended = m_process.waitForFinished(30000);
+    const bool ended = m_process.waitForFinished(kChildWait);
     if (!ended) {
         m_process.kill();
-        m_process.waitForFinished(30000);
+        m_process.waitForFinished(kChildWait);
     }
     m_said += QString::fromUtf8(m_process.readAllStandardOutput());
     return ended;
