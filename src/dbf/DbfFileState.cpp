@@ -93,10 +93,12 @@ bool isSettledAt(const DbfFileState& state, std::int64_t now)
 std::optional<DbfFileState> anyWriteMoves(const QString& path, TimesOfTheFile times)
 {
     const QByteArray name = QFile::encodeName(path);
-    // The wait for one write's step; a file written again and again within
-    // it never settles, and the caller (a pack, holding the table's lock)
-    // is not kept past it.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::nanoseconds(kCoarsestStep + 2 * kTick);
+    // The end of the wait for one write's step, set when the first wait
+    // begins, so that however long this process was held before it, the
+    // write seen first is always waited out; a file written again and again
+    // within it never settles, and the caller (a pack, holding the table's
+    // lock) is not kept past it.
+    std::optional<std::chrono::steady_clock::time_point> giveUp;
     struct stat st {};
     for (;;) {
         if (::stat(name.constData(), &st) != 0)
@@ -119,7 +121,10 @@ std::optional<DbfFileState> anyWriteMoves(const QString& path, TimesOfTheFile ti
         // A time ahead of this clock (another machine's) is no step to wait out.
         if (wait > kCoarsestStep + 2 * kTick)
             return of(st);
-        if (std::chrono::steady_clock::now() + std::chrono::nanoseconds(wait) > giveUp)
+        const auto until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(wait);
+        if (!giveUp)
+            giveUp = until + std::chrono::nanoseconds(kTick);
+        else if (until > *giveUp)
             throw DbfError(
                 QStringLiteral("Файл %1 безперервно змінює інша програма; спробуйте ще раз пізніше").arg(path));
         const timespec pause = timeOf(wait);
