@@ -85,8 +85,9 @@ CopyOutcome outcomeOf(QProcess& copy)
         outcome.told = QString::fromStdString(said.message());
         return outcome;
     }
-    if (outcome.said == QLatin1String("refused"))
+    if (outcome.said == QLatin1String("refused")) {
         EXPECT_TRUE(testsupport::Ended(copy));
+    }
     outcome.told = QString::fromUtf8(copy.readAllStandardError());
     return outcome;
 }
