@@ -630,8 +630,10 @@ void Reader::readComparisons()
             comparison.operands = {operand(arguments[0].first, arguments[0].second),
                                    operand(arguments[1].first, arguments[1].second)};
             comparison.keepsFirst = word(i, "REPLACE");
+            comparison.byCharacters = true;
         } else if (word(i, "LIKE") || word(i, "GLOB")) {
             comparison.operands = {before(withoutNot(i)), after(i + 1)};
+            comparison.byCharacters = true;
         } else if (word(i, "IS")) {
             std::size_t k = word(i + 1, "NOT") ? i + 2 : i + 1;
             if (word(k, "DISTINCT") && word(k + 1, "FROM"))
@@ -746,7 +748,7 @@ void Reader::readCompounds()
 void Reader::readSorted()
 {
     for (std::size_t i = 0; i < size(); ++i) {
-        if ((word(i, "GROUP") || word(i, "ORDER")) && word(i + 1, "BY")) {
+        if ((word(i, "GROUP") || word(i, "ORDER") || word(i, "PARTITION")) && word(i + 1, "BY")) {
             // Its terms, up to what ends the clause at its depth.
             const int depth = m_depth[i];
             std::size_t j = i + 2;

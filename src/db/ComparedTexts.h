@@ -109,6 +109,9 @@ struct Comparison {
     // The first operand is what the expression gives (replace()'s text):
     // it cannot be compared in another form without changing the result.
     bool keepsFirst = false;
+    // Compares the texts' characters whatever their collation: LIKE, GLOB
+    // and the functions.
+    bool byCharacters = false;
 };
 
 struct ComparedTexts {
@@ -116,7 +119,8 @@ struct ComparedTexts {
     std::vector<ComparedText> texts;  // in the order of the text
     std::vector<Comparison> comparisons;
     // The expressions a query groups, sorts or picks its rows by, which the
-    // engine compares with each other: the terms of GROUP BY and ORDER BY,
+    // engine compares with each other: the terms of GROUP BY, ORDER BY and
+    // a window's PARTITION BY,
     // the argument of min() and max() and an aggregate's DISTINCT one; and
     // the first argument of min() and max() of several and of nullif(),
     // whose collation compares them all, with the columns of them all.

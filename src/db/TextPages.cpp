@@ -382,7 +382,8 @@ CrossPageText comparedAcrossPages(const QString& sql, const sqltext::ComparedTex
     const QString function = QLatin1String(sqlfunctions::kDosFormFunction) + QLatin1Char('(');
     // The comparisons where texts of both pages meet: where two sides hold
     // them, or where one expression does (a concatenation, coalesce()); a
-    // column alone of both is a compound query's, collated for them already.
+    // column alone of both is a compound query's, collated for them already
+    // (but for LIKE, GLOB and the functions, which take no collation).
     std::vector<std::vector<unsigned>> of;
     std::vector<bool> meet;
     for (const sqltext::Comparison& comparison : compared.comparisons) {
@@ -391,7 +392,7 @@ CrossPageText comparedAcrossPages(const QString& sql, const sqltext::ComparedTex
             each.push_back(pages.pagesOf(operand.columns));
         bool meets = false;
         for (std::size_t i = 0; i < each.size(); ++i) {
-            meets = meets || (bothPages(each[i]) && !comparison.operands[i].alone);
+            meets = meets || (bothPages(each[i]) && (!comparison.operands[i].alone || comparison.byCharacters));
             for (std::size_t j = 0; j < each.size(); ++j)
                 meets = meets || (i != j && (each[i] & TextPages::Dos) && (each[j] & kTyped));
         }

@@ -180,6 +180,14 @@ TEST_F(CrossPageComparison, ColumnsOfBothPagesCompareTheirLetters)
         {"SELECT COUNT(*) FROM (SELECT * FROM \"Dos.dbf\", \"Win.dbf\" WHERE \"Dos.dbf\".K = \"Win.dbf\".K "
          "INTERSECT SELECT * FROM \"Win.dbf\" w, \"Dos.dbf\" d WHERE d.K = w.K)",
          "3"},
+        // A window's partitions, and LIKE, which takes no collation, over a
+        // compound query's column of both pages.
+        {"SELECT COUNT(*) FROM (SELECT count(*) OVER (PARTITION BY trim(NAZ)) c FROM (SELECT NAZ FROM \"Dos.dbf\" "
+         "UNION ALL SELECT NAZ FROM \"Win.dbf\")) WHERE c = 2",
+         "6"},
+        {"SELECT COUNT(*) FROM (SELECT NAZ FROM \"Dos.dbf\" UNION ALL SELECT NAZ FROM \"Win.dbf\") s "
+         "WHERE s.NAZ LIKE 'І%'",
+         "2"},
         // A table of the WITH that names its columns, a recursive one too.
         {"WITH s(N) AS (SELECT NAZ FROM \"Win.dbf\") SELECT d.K FROM \"Dos.dbf\" d JOIN s ON s.N = d.NAZ ORDER BY 1",
          "1,2,3"},
