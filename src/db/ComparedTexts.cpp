@@ -102,13 +102,15 @@ private:
         return inner;
     }
     bool isBound(std::size_t i) const { return symbol(i, ",;=<>!") || wordOf(i, kBounds); }
+    // The FROM of a query, or of an UPDATE, not that of "IS [NOT] DISTINCT FROM".
+    bool fromClause(std::size_t i) const { return word(i, "FROM") && !word(i - 1, "DISTINCT"); }
 
     void readScopes();
     void readFrom(std::size_t from, int scope);
     std::size_t readTable(std::size_t i, int scope);
     std::size_t closing(std::size_t open) const;
     // The tables the statement's WITH makes, each by the parenthesis that
-    // holds its query; one given a list of its columns' names is left out.
+    // holds its query, and the list of its columns' names if it is given one.
     void readWith();
     // The columns of the result of the SELECT at `select`.
     std::vector<OutputColumn> outputColumns(std::size_t select) const;
@@ -130,6 +132,9 @@ private:
     // The members of the row value "(a, b)" that the tokens [first, last)
     // are, each as its tokens [first, last); none for any other expression.
     std::vector<std::pair<std::size_t, std::size_t>> rowMembers(std::size_t first, std::size_t last) const;
+    // What the parentheses that open at `open` hold, split at their commas:
+    // a function's arguments, or a list's values.
+    std::vector<std::pair<std::size_t, std::size_t>> listed(std::size_t open) const;
     // The expression of the tokens [first, last) as a comparison's operand.
     Operand operand(std::size_t first, std::size_t last) const;
     // Whether the tokens [first, last) are a column alone: a name, or names
@@ -154,6 +159,7 @@ private:
     struct WithTable {
         QString name;
         std::size_t open;
+        QStringList columns;
     };
     std::vector<WithTable> m_with;
     ComparedTexts m_out;
@@ -201,7 +207,7 @@ std::size_t Reader::readTable(std::size_t i, int scope)
         ++next;
     }
     auto& tables = m_out.scopes[std::size_t(scope)].tables;
-    tables.push_back({table, alias, {}});
+    tables.push_back({table, alias, {}, {}});
     if (subQuery)
         m_subQueries.push_back({scope, tables.size() - 1, *subQuery});
     return next;
@@ -216,8 +222,12 @@ void Reader::readWith()
         // name [(columns)] AS [[NOT] MATERIALIZED] (query) [, ...]
         while (isName(j)) {
             const QString name = this->name(j);
-            const bool named = symbol(j + 1, "(");
-            std::size_t k = named ? closing(j + 1) + 1 : j + 1;
+            QStringList columns;
+            if (symbol(j + 1, "(")) {
+                for (const auto& [first, last] : listed(j + 1))
+                    columns.push_back(last == first + 1 ? this->name(first) : QString());
+            }
+            std::size_t k = columns.isEmpty() ? j + 1 : closing(j + 1) + 1;
             if (!word(k, "AS"))
                 break;
             ++k;
@@ -227,8 +237,7 @@ void Reader::readWith()
                 ++k;
             if (!symbol(k, "("))
                 break;
-            if (!named)
-                m_with.push_back({name, k});
+            m_with.push_back({name, k, columns});
             j = closing(k) + 1;
             if (!symbol(j, ","))
                 break;
@@ -258,7 +267,7 @@ std::vector<OutputColumn> Reader::outputColumns(std::size_t select) const
     // Each column up to a comma, FROM, or the end of the query.
     for (std::size_t j = first;; ++j) {
         const bool ends = j >= size() || m_depth[j] < depth || symbol(j, ";")
-                          || (m_depth[j] == depth && (word(j, "FROM") || wordOf(j, kAfterTables)));
+                          || (m_depth[j] == depth && (fromClause(j) || wordOf(j, kAfterTables)));
         if (!ends && !(m_depth[j] == depth && symbol(j, ",")))
             continue;
         std::size_t last = j;
@@ -400,7 +409,7 @@ void Reader::readScopes()
             readTable(i + 2, openScope(0));
         }
         m_scope[i] = open.empty() ? -1 : open.back().scope;
-        if (word(i, "FROM") && !open.empty() && open.back().depth == m_depth[i] && !word(i - 1, "DELETE"))
+        if (fromClause(i) && !open.empty() && open.back().depth == m_depth[i] && !word(i - 1, "DELETE"))
             readFrom(i, open.back().scope);
     }
     for (std::size_t i = 0; i < n; ++i) {
@@ -414,8 +423,10 @@ void Reader::readScopes()
         for (NamedTable& table : scope.tables) {
             for (const WithTable& with : m_with) {
                 if (table.queries.empty() && !table.name.isEmpty()
-                    && table.name.compare(with.name, Qt::CaseInsensitive) == 0)
+                    && table.name.compare(with.name, Qt::CaseInsensitive) == 0) {
                     table.queries = queriesIn(with.open);
+                    table.columns = with.columns;
+                }
             }
         }
     }
@@ -529,6 +540,20 @@ std::vector<std::pair<std::size_t, std::size_t>> Reader::rowMembers(std::size_t 
     return members;
 }
 
+std::vector<std::pair<std::size_t, std::size_t>> Reader::listed(std::size_t open) const
+{
+    std::vector<std::pair<std::size_t, std::size_t>> items;
+    const std::size_t close = closing(open);
+    std::size_t begin = open + 1;
+    for (std::size_t j = open + 1; j <= close && j < size(); ++j) {
+        if (j == close || (m_depth[j] == m_depth[open] + 1 && symbol(j, ","))) {
+            items.emplace_back(begin, j);
+            begin = j + 1;
+        }
+    }
+    return items;
+}
+
 Operand Reader::operand(std::size_t first, std::size_t last) const
 {
     Operand out;
@@ -571,7 +596,7 @@ void Reader::readComparisons()
     for (std::size_t i = 0; i < size(); ++i) {
         if (word(i, "SET"))
             assigning = m_depth[i];
-        else if (assigning == m_depth[i] && (word(i, "WHERE") || word(i, "FROM")))
+        else if (assigning == m_depth[i] && (word(i, "WHERE") || fromClause(i)))
             assigning = -1;
         Comparison comparison;
         if (symbol(i, "=<>!") && !(i > 0 && symbol(i - 1, "=<>!"))) {
@@ -593,8 +618,22 @@ void Reader::readComparisons()
                 continue;
             }
             comparison.operands = {before(i), after(k)};
+        } else if ((word(i, "INSTR") || word(i, "REPLACE")
+                    || ((word(i, "LIKE") || word(i, "GLOB")) && expressionStart(i) == i))
+                   && symbol(i + 1, "(")) {
+            // Functions that look for one text in another by its bytes:
+            // instr(text, part), like(pattern, text[, escape]), glob(pattern,
+            // text), replace(text, part, with), whose result keeps the text's.
+            const auto arguments = listed(i + 1);
+            if (arguments.size() < 2)
+                continue;
+            comparison.operands = {operand(arguments[0].first, arguments[0].second),
+                                   operand(arguments[1].first, arguments[1].second)};
+            comparison.keepsFirst = word(i, "REPLACE");
+            comparison.byCharacters = true;
         } else if (word(i, "LIKE") || word(i, "GLOB")) {
             comparison.operands = {before(withoutNot(i)), after(i + 1)};
+            comparison.byCharacters = true;
         } else if (word(i, "IS")) {
             std::size_t k = word(i + 1, "NOT") ? i + 2 : i + 1;
             if (word(k, "DISTINCT") && word(k + 1, "FROM"))
@@ -634,6 +673,24 @@ void Reader::readComparisons()
                     const OutputColumn& first = columns.front();
                     comparison.operands.push_back({first.begin, first.end, first.mentions, false, first.collated});
                 }
+            } else if (!members.empty()) {
+                // Each member against the member of its place in each row
+                // value of the list.
+                std::vector<Comparison> byMember(members.size());
+                for (std::size_t m = 0; m < members.size(); ++m)
+                    byMember[m].operands.push_back(operand(members[m].first, members[m].second));
+                for (const auto& [first, last] : listed(i + 1)) {
+                    const auto row = rowMembers(first, last);
+                    for (std::size_t m = 0; m < members.size() && row.size() == members.size(); ++m)
+                        byMember[m].operands.push_back(operand(row[m].first, row[m].second));
+                }
+                for (Comparison& member : byMember) {
+                    if (member.operands.size() >= 2
+                        && std::all_of(member.operands.begin(), member.operands.end(),
+                                       [](const Operand& o) { return o.begin < o.end; }))
+                        m_out.comparisons.push_back(std::move(member));
+                }
+                continue;
             } else {
                 const std::size_t close = closing(i + 1);
                 for (std::size_t j = i + 2; j < close;) {
@@ -691,7 +748,7 @@ void Reader::readCompounds()
 void Reader::readSorted()
 {
     for (std::size_t i = 0; i < size(); ++i) {
-        if ((word(i, "GROUP") || word(i, "ORDER")) && word(i + 1, "BY")) {
+        if ((word(i, "GROUP") || word(i, "ORDER") || word(i, "PARTITION")) && word(i + 1, "BY")) {
             // Its terms, up to what ends the clause at its depth.
             const int depth = m_depth[i];
             std::size_t j = i + 2;
@@ -707,6 +764,20 @@ void Reader::readSorted()
                 j = next + 1;
             }
         } else if (isName(i) && symbol(i + 1, "(")) {
+            // min(a, b, ...), max(a, b, ...) and nullif(a, b) compare their
+            // arguments as the first one that has a collation orders it.
+            const auto arguments = listed(i + 1);
+            if (arguments.size() >= 2 && (word(i, "MIN") || word(i, "MAX") || word(i, "NULLIF"))) {
+                Operand first = operand(arguments[0].first, arguments[0].second);
+                first.alone = false;
+                for (std::size_t a = 1; a < arguments.size(); ++a) {
+                    const auto more = mentions(arguments[a].first, arguments[a].second);
+                    first.columns.insert(first.columns.end(), more.begin(), more.end());
+                    first.collated = first.collated || operand(arguments[a].first, arguments[a].second).collated;
+                }
+                m_out.sorted.push_back(std::move(first));
+                continue;
+            }
             // min(x), max(x), and an aggregate of DISTINCT x.
             const std::size_t close = closing(i + 1);
             std::size_t first = i + 2;
@@ -744,7 +815,7 @@ ComparedTexts Reader::read()
         const Token& t = at(i);
         if (word(i, "SET"))
             assigning = inList.size();
-        else if (assigning == inList.size() && (word(i, "WHERE") || word(i, "FROM")))
+        else if (assigning == inList.size() && (word(i, "WHERE") || fromClause(i)))
             assigning = kNoSetList;
         if (symbol(i, "(")) {
             parens.push_back(i);

@@ -28,14 +28,16 @@ struct ColumnMention {
 
 // A table of a query (its FROM, or what an UPDATE or DELETE changes), as
 // the text names it: unquoted, and the alias given to it, if any. A
-// sub-query in the FROM, and a table the statement's WITH makes (without a
-// list of its columns' names), have their columns from `queries`: the
-// SELECTs that make it, more than one for a compound one. A sub-query has
-// no name.
+// sub-query in the FROM, and a table the statement's WITH makes, have their
+// columns from `queries`: the SELECTs that make it, more than one for a
+// compound one; a table of the WITH given a list of its columns' names
+// (`columns`) names them so, each the result's column of its place. A
+// sub-query has no name.
 struct NamedTable {
     QString name;
     QString alias;
     std::vector<int> queries;
+    QStringList columns;
 };
 
 // A column of a SELECT's result: its name (the alias, or the column's own
@@ -96,12 +98,20 @@ struct Operand {
 // The expressions one comparison sets against each other: the two sides of
 // =, <>, <, >, IS, LIKE, GLOB; the three of BETWEEN ... AND; what stands
 // before IN and each value of its list, or the first column of each SELECT
-// of its sub-query; a simple CASE's operand and the value of one WHEN. Row
-// values are compared member by member: "(a, b) = (c, d)" is two
-// comparisons, and "(a, b) IN (SELECT c, d ...)" sets a against c and b
-// against d.
+// of its sub-query; a simple CASE's operand and the value of one WHEN; the
+// first two arguments of instr(), like(), glob() and replace(), which look
+// for one text in another by its bytes. Row values are compared member by
+// member: "(a, b) = (c, d)" is two comparisons, "(a, b) IN (SELECT c, d
+// ...)" sets a against c and b against d, and "(a, b) IN ((c, d), (e, f))"
+// a against c and e, b against d and f.
 struct Comparison {
     std::vector<Operand> operands;
+    // The first operand is what the expression gives (replace()'s text):
+    // it cannot be compared in another form without changing the result.
+    bool keepsFirst = false;
+    // Compares the texts' characters whatever their collation: LIKE, GLOB
+    // and the functions.
+    bool byCharacters = false;
 };
 
 struct ComparedTexts {
@@ -109,8 +119,11 @@ struct ComparedTexts {
     std::vector<ComparedText> texts;  // in the order of the text
     std::vector<Comparison> comparisons;
     // The expressions a query groups, sorts or picks its rows by, which the
-    // engine compares with each other: the terms of GROUP BY and ORDER BY,
-    // the argument of min() and max() and an aggregate's DISTINCT one.
+    // engine compares with each other: the terms of GROUP BY, ORDER BY and
+    // a window's PARTITION BY,
+    // the argument of min() and max() and an aggregate's DISTINCT one; and
+    // the first argument of min() and max() of several and of nullif(),
+    // whose collation compares them all, with the columns of them all.
     std::vector<Operand> sorted;
     // The SELECTs of each compound query (UNION [ALL], INTERSECT, EXCEPT),
     // by their scopes, the first first.

@@ -425,6 +425,16 @@ sqlite3_stmt* SqlConnection::Private::prepare(QString& sql, QStringList& tables,
                 throw error(QStringLiteral("у тексті більше одного оператора"),
                             tables.isEmpty() ? tablesNamedIn(text) : tables);
             }
+            // The engine tells no read of a table whose columns are only
+            // compared by a join of the columns it shares (USING, NATURAL):
+            // the text names it, and it is refreshed and told as any other.
+            if (text.contains(QLatin1String("USING"), Qt::CaseInsensitive)
+                || text.contains(QLatin1String("NATURAL"), Qt::CaseInsensitive)) {
+                for (const QString& name : tablesNamedIn(text)) {
+                    if (attached.count(name.toLower()) && !tables.contains(name, Qt::CaseInsensitive))
+                        tables.push_back(name);
+                }
+            }
             sql = text;
             return stmt;
         }

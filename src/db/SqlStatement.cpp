@@ -161,28 +161,28 @@ void SqlStatement::compareAcrossPages()
     // Most statements read tables of one page: they go as written.
     bool dos = false;
     bool typed = false;
-    const auto note = [&](const QString& name) {
+    QStringList own;  // tables and views the engine holds itself
+    for (const QString& name : m_tables) {
         const std::optional<TextPage> page = tablePageOf(*m_connection.d, name);
         dos = dos || page == TextPage::Cp866;
         typed = typed || page == TextPage::Cp1251 || page == TextPage::AsGiven;
-    };
-    for (const QString& name : m_tables)
-        note(name);
-    const bool shared = m_sql.contains(QLatin1String("USING"), Qt::CaseInsensitive)
-                        || m_sql.contains(QLatin1String("NATURAL"), Qt::CaseInsensitive);
-    if (!(dos && typed) && !shared)
-        return;
-    const sqltext::ComparedTexts compared = sqltext::comparedTexts(m_sql);
-    // The engine does not tell of a table whose columns are only compared
-    // by a join of shared columns (USING, NATURAL): the text names it.
-    for (const sqltext::QueryScope& scope : compared.scopes) {
-        for (const sqltext::NamedTable& table : scope.tables) {
-            if (table.queries.empty() && !m_tables.contains(table.name, Qt::CaseInsensitive))
-                note(table.name);
-        }
+        if (m_connection.d->ownTables && !m_connection.d->attached.count(name.toLower()))
+            own.push_back(name);
+    }
+    if (dos && !own.isEmpty()) {
+        // What such a table or view holds was written by statements of its
+        // own: in which page its texts are is not known.
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw m_connection.d->error(
+            QStringLiteral("запит читає таблицю кодової сторінки 866 разом із таблицею чи поданням, створеними в "
+                           "самому з'єднанні (%1): у якій сторінці їхні тексти, невідомо")
+                .arg(own.join(QStringLiteral(", "))),
+            m_tables);
     }
     if (!dos || !typed)
         return;
+    const sqltext::ComparedTexts compared = sqltext::comparedTexts(m_sql);
     const CrossPageText text =
         comparedAcrossPages(m_sql, compared, textPagesOf(*m_connection.d, m_tables, compared.scopes));
     if (!text.refused.isEmpty()) {

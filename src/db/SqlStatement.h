@@ -97,7 +97,9 @@ private:
     // (a join, IN a sub-query, a compound query, a grouping over one),
     // compares them as the cp866 tables store them (preparing it again;
     // db/TextPages.h); a statement of one page goes as written. Throws
-    // DataError for a join by a shared column of both (USING, NATURAL).
+    // DataError for what cannot be compared so (a join by a shared column
+    // of both, USING or NATURAL; see comparedAcrossPages), and for a table
+    // or view the engine holds itself read beside a cp866 table.
     void compareAcrossPages();
 
     SqlConnection& m_connection;

@@ -3,9 +3,10 @@
 #include "db/SqlFunctions.h"
 #include "db/SqlText.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <map>
-#include <set>
 #include <utility>
 
 TextPage pageOf(TextCodec codec)
@@ -127,12 +128,26 @@ unsigned TextPages::pagesOf(const std::vector<sqltext::ColumnMention>& columns) 
     return pages;
 }
 
+unsigned TextPages::pagesOfRows(const std::vector<int>& queries, int depth) const
+{
+    unsigned pages = None;
+    for (const int query : queries) {
+        for (const sqltext::NamedTable& table : m_scopes[std::size_t(query)].tables) {
+            if (table.queries.empty())
+                pages |= bitOf(m_tablePage(table.name));
+            else if (depth < kDeepest)
+                pages |= pagesOfRows(table.queries, depth + 1);
+        }
+    }
+    return pages;
+}
+
 unsigned TextPages::pagesOfTableColumn(const sqltext::NamedTable& table, const QString& column) const
 {
     if (!holds(table, column, 0))
         return None;
     if (!table.queries.empty())
-        return pagesOfResult(table.queries, column, 0);
+        return pagesOfResult(table, column, 0);
     return m_fieldOf(table.name, column) == Field::Text ? bitOf(m_tablePage(table.name)) : None;
 }
 
@@ -140,6 +155,8 @@ QStringList TextPages::columnsOf(const sqltext::NamedTable& table) const
 {
     if (table.queries.empty())
         return m_fieldsOf(table.name);
+    if (!table.columns.isEmpty())
+        return table.columns;
     QStringList names;
     if (const auto result = resultOf(table.queries.front())) {
         for (const ResultColumn& column : *result)
@@ -161,42 +178,50 @@ unsigned TextPages::pagesOfColumns(const std::vector<sqltext::ColumnMention>& co
 
 std::optional<std::vector<TextPages::ResultColumn>> TextPages::resultOf(int query, int depth) const
 {
-    if (depth > kDeepest)
+    if (depth > kDeepest || std::find(m_reading.begin(), m_reading.end(), query) != m_reading.end())
         return std::nullopt;
+    m_reading.push_back(query);
+    const auto done = qScopeGuard([this] { m_reading.pop_back(); });
     const sqltext::QueryScope& scope = m_scopes[std::size_t(query)];
     std::vector<ResultColumn> out;
     for (std::size_t i = 0; i < scope.columns.size(); ++i) {
         const sqltext::OutputColumn& column = scope.columns[i];
         if (!column.all) {
-            out.push_back({column.name, pagesOfColumns(column.mentions, depth + 1), i});
+            out.push_back({column.name, pagesOfColumns(column.mentions, depth + 1), i, {}});
             continue;
         }
-        // A "*" of the one table of its SELECT, or of the table it names.
-        const sqltext::NamedTable* table = nullptr;
+        // A "*" of the tables of its SELECT, each in turn, or of the table
+        // it names. One of several is told by its name: a sub-query without
+        // an alias cannot be. A join by shared columns gives them once.
+        std::vector<const sqltext::NamedTable*> covered;
         for (const sqltext::NamedTable& candidate : scope.tables) {
-            if (!column.allOf.isEmpty() && !names(candidate, column.allOf))
-                continue;
-            if (table)
+            if (column.allOf.isEmpty() || names(candidate, column.allOf))
+                covered.push_back(&candidate);
+        }
+        if (covered.empty() || (column.allOf.isEmpty() && !scope.sharedJoins.empty()))
+            return std::nullopt;
+        for (const sqltext::NamedTable* table : covered) {
+            const QString qualifier = covered.size() == 1       ? QString()
+                                      : !table->alias.isEmpty() ? table->alias
+                                                                : table->name;
+            if (covered.size() > 1 && qualifier.isEmpty())
                 return std::nullopt;
-            table = &candidate;
-        }
-        if (!table || (column.allOf.isEmpty() && !scope.sharedJoins.empty()))
-            return std::nullopt;
-        QStringList fields;
-        if (table->queries.empty()) {
-            fields = m_fieldsOf(table->name);
-        } else if (const auto inner = resultOf(table->queries.front(), depth + 1)) {
-            for (const ResultColumn& c : *inner)
-                fields.push_back(c.name);
-        }
-        if (fields.isEmpty())
-            return std::nullopt;
-        for (const QString& field : fields) {
-            const unsigned pages =
-                table->queries.empty()
-                    ? (m_fieldOf(table->name, field) == Field::Text ? bitOf(m_tablePage(table->name)) : unsigned(None))
-                    : pagesOfResult(table->queries, field, depth + 1);
-            out.push_back({field, pages, i});
+            QStringList fields = table->queries.empty() ? m_fieldsOf(table->name) : table->columns;
+            if (fields.isEmpty() && !table->queries.empty()) {
+                if (const auto inner = resultOf(table->queries.front(), depth + 1)) {
+                    for (const ResultColumn& c : *inner)
+                        fields.push_back(c.name);
+                }
+            }
+            if (fields.isEmpty())
+                return std::nullopt;
+            for (const QString& field : fields) {
+                const unsigned pages = table->queries.empty() ? (m_fieldOf(table->name, field) == Field::Text
+                                                                     ? bitOf(m_tablePage(table->name))
+                                                                     : unsigned(None))
+                                                              : pagesOfResult(*table, field, depth + 1);
+                out.push_back({field, pages, i, qualifier});
+            }
         }
     }
     return out;
@@ -212,21 +237,37 @@ unsigned TextPages::pagesOfCompound(const std::vector<int>& queries, const QStri
     });
     if (place == first->end())
         return Untold;
-    const std::size_t at = std::size_t(place - first->begin());
+    return pagesAtPlace(queries, std::size_t(place - first->begin()), depth);
+}
+
+unsigned TextPages::pagesAtPlace(const std::vector<int>& queries, std::size_t place, int depth) const
+{
     unsigned pages = None;
     for (const int query : queries) {
+        // A SELECT of a recursive table of the WITH reads the rows its
+        // other SELECTs give: it brings no text of its own.
+        if (std::find(m_reading.begin(), m_reading.end(), query) != m_reading.end())
+            continue;
         const auto columns = resultOf(query, depth);
-        if (!columns || columns->size() != first->size())
+        if (!columns || place >= columns->size())
             return Untold;
-        pages |= (*columns)[at].pages;
+        pages |= (*columns)[place].pages;
     }
     return pages;
 }
 
-unsigned TextPages::pagesOfResult(const std::vector<int>& queries, const QString& name, int depth) const
+unsigned TextPages::pagesOfResult(const sqltext::NamedTable& table, const QString& name, int depth) const
 {
     if (depth > kDeepest)
         return Untold;
+    const std::vector<int>& queries = table.queries;
+    if (!table.columns.isEmpty()) {
+        const auto place = std::find_if(table.columns.begin(), table.columns.end(), [&](const QString& column) {
+            return column.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        return place == table.columns.end() ? Untold
+                                            : pagesAtPlace(queries, std::size_t(place - table.columns.begin()), depth);
+    }
     if (queries.size() > 1)
         return pagesOfCompound(queries, name, depth);
     const sqltext::QueryScope& first = m_scopes[std::size_t(queries.front())];
@@ -246,6 +287,8 @@ bool TextPages::holds(const sqltext::NamedTable& table, const QString& column, i
 {
     if (table.queries.empty())
         return m_fieldOf(table.name, column) != Field::None;
+    if (!table.columns.isEmpty())
+        return table.columns.contains(column, Qt::CaseInsensitive);
     if (depth > kDeepest)
         return false;
     const sqltext::QueryScope& query = m_scopes[std::size_t(table.queries.front())];
@@ -272,7 +315,7 @@ unsigned TextPages::pagesOfColumn(const sqltext::ColumnMention& column, int dept
                 continue;
             matched = true;
             if (!table.queries.empty())
-                pages |= pagesOfResult(table.queries, column.column, depth);
+                pages |= pagesOfResult(table, column.column, depth);
             else if (m_fieldOf(table.name, column.column) != Field::Other)
                 pages |= bitOf(m_tablePage(table.name));
         }
@@ -337,32 +380,59 @@ CrossPageText comparedAcrossPages(const QString& sql, const sqltext::ComparedTex
     std::map<qsizetype, Insertion> insertions;
     const QString dosForm = QStringLiteral(" COLLATE ") + QLatin1String(sqlfunctions::kDosFormCollation);
     const QString function = QLatin1String(sqlfunctions::kDosFormFunction) + QLatin1Char('(');
-    std::set<std::pair<qsizetype, qsizetype>> wrapped;
+    // The comparisons where texts of both pages meet: where two sides hold
+    // them, or where one expression does (a concatenation, coalesce()); a
+    // column alone of both is a compound query's, collated for them already
+    // (but for LIKE, GLOB and the functions, which take no collation).
+    std::vector<std::vector<unsigned>> of;
+    std::vector<bool> meet;
     for (const sqltext::Comparison& comparison : compared.comparisons) {
-        std::vector<unsigned> of;
+        std::vector<unsigned>& each = of.emplace_back();
         for (const sqltext::Operand& operand : comparison.operands)
-            of.push_back(pages.pagesOf(operand.columns));
-        bool meet = false;
-        for (std::size_t i = 0; i < of.size(); ++i) {
-            for (std::size_t j = 0; j < of.size(); ++j)
-                meet = meet || (i != j && (of[i] & TextPages::Dos) && (of[j] & kTyped));
+            each.push_back(pages.pagesOf(operand.columns));
+        bool meets = false;
+        for (std::size_t i = 0; i < each.size(); ++i) {
+            meets = meets || (bothPages(each[i]) && (!comparison.operands[i].alone || comparison.byCharacters));
+            for (std::size_t j = 0; j < each.size(); ++j)
+                meets = meets || (i != j && (each[i] & TextPages::Dos) && (each[j] & kTyped));
         }
-        if (!meet)
-            continue;
-        // The side the cp1251 or memory tables give is compared as the
-        // cp866 side stores its text; the cp866 column stays bare, so that
-        // its table is still searched by it. A column alone keeps its
-        // collation.
-        for (std::size_t i = 0; i < of.size(); ++i) {
-            const sqltext::Operand& operand = comparison.operands[i];
-            if (!(of[i] & kTyped) || !wrapped.insert({operand.begin, operand.end}).second)
+        if (meets && comparison.keepsFirst && (each.front() & kTyped)) {
+            out.refused = QStringLiteral("replace() шукає в тексті таблиці кодової сторінки 1251 або таблиці в "
+                                         "пам'яті текст таблиці сторінки 866, а вони записують літери І, Ґ, « » "
+                                         "по-різному; замініть текст кожної таблиці окремо");
+            return out;
+        }
+        meet.push_back(meets);
+    }
+    // There the side the cp1251 or memory tables give is compared as the
+    // cp866 side stores its text, and so is a value of no column (a text
+    // written in the statement, a parameter) set against it; the cp866
+    // column stays bare, so that its table is still searched by it. An
+    // operand so compared is so in every comparison it stands in (a simple
+    // CASE's operand with each WHEN), and the others there follow it.
+    std::map<std::pair<qsizetype, qsizetype>, const sqltext::Operand*> wrapped;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t c = 0; c < compared.comparisons.size(); ++c) {
+            const std::vector<sqltext::Operand>& operands = compared.comparisons[c].operands;
+            const bool follows = std::any_of(operands.begin(), operands.end(), [&](const sqltext::Operand& o) {
+                return wrapped.count({o.begin, o.end}) > 0;
+            });
+            if (!meet[c] && !follows)
                 continue;
-            insertions[operand.begin].opens += function;
-            insertions[operand.end].closes += QLatin1Char(')');
-            if (operand.alone && !operand.collated)
-                insertions[operand.end].collation =
-                    QStringLiteral(" COLLATE ") + QLatin1String(sqlfunctions::kTextCollation);
+            for (std::size_t i = 0; i < operands.size(); ++i) {
+                if ((of[c][i] & kTyped) || operands[i].columns.empty())
+                    grew = wrapped.emplace(std::pair(operands[i].begin, operands[i].end), &operands[i]).second || grew;
+            }
         }
+    }
+    // A column alone keeps its collation.
+    for (const auto& [place, operand] : wrapped) {
+        insertions[operand->begin].opens += function;
+        insertions[operand->end].closes += QLatin1Char(')');
+        if (operand->alone && !operand->collated)
+            insertions[operand->end].collation =
+                QStringLiteral(" COLLATE ") + QLatin1String(sqlfunctions::kTextCollation);
     }
     // A compound query whose column holds texts of both pages compares
     // them (UNION, INTERSECT, EXCEPT; DISTINCT, GROUP BY and joins over it
@@ -371,18 +441,26 @@ CrossPageText comparedAcrossPages(const QString& sql, const sqltext::ComparedTex
     // A "*" there is spelt out, so that its column can carry it.
     for (const std::vector<int>& arms : compared.compounds) {
         const std::optional<std::vector<TextPages::ResultColumn>> first = pages.resultOf(arms.front());
-        if (!first)
-            continue;
-        std::vector<unsigned> held(first->size(), TextPages::None);
-        bool told = true;
+        bool told = first.has_value();
+        std::vector<unsigned> held(told ? first->size() : 0, TextPages::None);
         for (const int arm : arms) {
-            const auto columns = pages.resultOf(arm);
+            const auto columns = told ? pages.resultOf(arm) : std::nullopt;
             told = told && columns && columns->size() == first->size();
             for (std::size_t c = 0; told && c < first->size(); ++c)
                 held[c] |= (*columns)[c].pages;
         }
-        if (!told)
+        if (!told) {
+            // Its columns cannot be told ("*" over a sub-query without a
+            // name): where its rows come from tables of both pages, which
+            // of them meet is not known.
+            if (bothPages(pages.pagesOfRows(arms))) {
+                out.refused = QStringLiteral("складений запит (UNION, INTERSECT, EXCEPT) над таблицями кодових "
+                                             "сторінок 866 і 1251 порівнює стовпці, яких не вдалося перелічити; "
+                                             "перелічіть їх замість «*» і дайте кожному підзапиту назву");
+                return out;
+            }
             continue;
+        }
         const std::vector<sqltext::OutputColumn>& written = compared.scopes[std::size_t(arms.front())].columns;
         for (std::size_t c = 0; c < first->size(); ++c) {
             const sqltext::OutputColumn& column = written[(*first)[c].written];
@@ -392,14 +470,14 @@ CrossPageText comparedAcrossPages(const QString& sql, const sqltext::ComparedTex
                 insertions[column.end].collation = dosForm;
                 continue;
             }
-            // Every column of the "*", as its table names them.
-            const QString qualifier =
-                column.allOf.isEmpty() ? QString() : sqltext::quoteName(column.allOf) + QLatin1Char('.');
+            // Every column of the "*", as its tables name them.
             QStringList spelt;
             for (std::size_t s = 0; s < first->size(); ++s) {
                 const TextPages::ResultColumn& each = (*first)[s];
                 if (each.written != (*first)[c].written)
                     continue;
+                const QString& table = column.allOf.isEmpty() ? each.table : column.allOf;
+                const QString qualifier = table.isEmpty() ? QString() : sqltext::quoteName(table) + QLatin1Char('.');
                 const QString name = sqltext::quoteName(each.name);
                 spelt.push_back(bothPages(held[s]) ? qualifier + name + dosForm + QStringLiteral(" AS ") + name
                                                    : qualifier + name);
@@ -417,8 +495,8 @@ CrossPageText comparedAcrossPages(const QString& sql, const sqltext::ComparedTex
         if (expression.begin >= expression.end || expression.alone || expression.collated
             || !bothPages(pages.pagesOf(expression.columns)))
             return;
-        for (const auto& [begin, end] : wrapped) {
-            if (begin >= expression.begin && end <= expression.end)
+        for (const auto& [place, operand] : wrapped) {
+            if (place.first >= expression.begin && place.second <= expression.end)
                 return;
         }
         insertions[expression.begin].opens += QLatin1Char('(');

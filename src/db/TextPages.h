@@ -57,6 +57,9 @@ public:
     unsigned pagesOf(const std::vector<sqltext::ColumnMention>& columns) const;
     // Those of the texts of the statement's tables.
     unsigned tablePages() const { return m_tablePages; }
+    // Those of the tables the SELECTs read their rows from: their own, and
+    // those of their sub-queries in the FROM in turn.
+    unsigned pagesOfRows(const std::vector<int>& queries) const { return pagesOfRows(queries, 0); }
     // Those of a table's column; None when it has no such column.
     unsigned pagesOfTableColumn(const sqltext::NamedTable& table, const QString& column) const;
     // The names of a table's columns in their order; none when they cannot
@@ -64,22 +67,25 @@ public:
     QStringList columnsOf(const sqltext::NamedTable& table) const;
 
     // A column of a SELECT's result, a "*" or "b.*" spelt out as the
-    // columns of the one table it stands for: its name, the pages of its
-    // texts, and the written column it comes from (its place in the
-    // SELECT's list).
+    // columns of the tables it stands for: its name, the pages of its
+    // texts, the written column it comes from (its place in the SELECT's
+    // list), and the name or alias of its table where a "*" covers several.
     struct ResultColumn {
         QString name;
         unsigned pages = None;
         std::size_t written = 0;
+        QString table;
     };
     // Those of the SELECT; nothing when a "*" cannot be spelt out.
     std::optional<std::vector<ResultColumn>> resultOf(int query) const { return resultOf(query, 0); }
 
 private:
     std::optional<std::vector<ResultColumn>> resultOf(int query, int depth) const;
+    unsigned pagesOfRows(const std::vector<int>& queries, int depth) const;
     unsigned pagesOfColumns(const std::vector<sqltext::ColumnMention>& columns, int depth) const;
-    unsigned pagesOfResult(const std::vector<int>& queries, const QString& name, int depth) const;
+    unsigned pagesOfResult(const sqltext::NamedTable& table, const QString& name, int depth) const;
     unsigned pagesOfCompound(const std::vector<int>& queries, const QString& name, int depth) const;
+    unsigned pagesAtPlace(const std::vector<int>& queries, std::size_t place, int depth) const;
     bool holds(const sqltext::NamedTable& table, const QString& column, int depth) const;
     unsigned pagesOfColumn(const sqltext::ColumnMention& column, int depth = 0) const;
 
@@ -89,15 +95,22 @@ private:
     const std::vector<sqltext::QueryScope>& m_scopes;
     TextPage m_fallback = TextPage::AsGiven;
     unsigned m_tablePages = None;
+    // The SELECTs whose result is being read, inner last: one met again is
+    // a recursive table of the WITH reading its own rows.
+    mutable std::vector<int> m_reading;
 };
 
 // Where texts of a cp866 table meet those of a cp1251 or a memory table,
 // compares them as the cp866 tables store them: the other side of a
-// comparison is handed to the cp866() function, and a compound query's
-// column of both, or an expression the query groups, sorts or picks by,
-// is given the collation DBFTEXT866; each row keeps its own text. A join
-// by a shared column of both is refused (`refused` tells why). A statement
-// where no such texts meet comes back as written.
+// comparison (and a text written in the statement set against it) is
+// handed to the cp866() function, and a compound query's column of both, an
+// expression the query groups, sorts or picks by, or the first argument of
+// min(), max() of several and nullif() is given the collation DBFTEXT866;
+// each row keeps its own text. Refused (`refused` tells why): a join by a
+// shared column of both, replace() of a cp866 text in a cp1251 one (which
+// would give the cp1251 text in the cp866 form), a compound query over
+// tables of both pages whose columns cannot be told. A statement where no
+// such texts meet comes back as written.
 struct CrossPageText {
     QString sql;
     QString refused;

@@ -142,6 +142,61 @@ TEST_F(CrossPageComparison, ColumnsOfBothPagesCompareTheirLetters)
         {"SELECT K FROM (SELECT NAZ, K FROM \"Dos.dbf\" UNION ALL SELECT NAZ, K FROM \"Win.dbf\") "
          "ORDER BY trim(NAZ), K",
          "3,3,2,2,1,1,5,4"},
+        // A row value against a list of row values, and a text written in
+        // the statement set against a cp1251 text that meets the cp866 one.
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON (d.K, d.NAZ) IN ((1, w.NAZ), (2, w.NAZ), (3, w.NAZ)) "
+         "ORDER BY 1",
+         "1,2,3"},
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON d.K = w.K WHERE (w.NAZ, 1) IN (('ІВАН', 1), "
+         "(d.NAZ, d.K - 1)) ORDER BY 1",
+         "1,2"},
+        {"SELECT w.K FROM \"Dos.dbf\" d, \"Win.dbf\" w WHERE d.K = 4 AND w.NAZ IN ('ІВАН', d.NAZ)", "1"},
+        {"SELECT w.K FROM \"Dos.dbf\" d, \"Win.dbf\" w WHERE d.K = 1 AND CASE w.NAZ WHEN 'ІВАН' THEN 1 "
+         "WHEN d.NAZ THEN 2 END = 1",
+         "1"},
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON d.K = w.K WHERE d.NAZ IS NOT DISTINCT FROM w.NAZ "
+         "ORDER BY 1",
+         "1,2,3"},
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON d.K = w.K WHERE d.NAZ IS DISTINCT FROM w.NAZ", ""},
+        // One expression of texts of both pages, against a text written in
+        // the statement.
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON d.K = w.K WHERE coalesce(w.NAZ, d.NAZ) = 'ІВАН'", "1"},
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON d.K = w.K WHERE trim(d.NAZ) || trim(w.NAZ) = "
+         "'ІВАНІВАН'",
+         "1"},
+        // Functions that compare their arguments, or look for one in another.
+        {"SELECT COUNT(nullif(w.NAZ, d.NAZ)) FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON d.K = w.K", "0"},
+        {"SELECT COUNT(nullif(d.NAZ, w.NAZ)) FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON d.K = w.K", "0"},
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON d.K = w.K WHERE instr(w.NAZ, trim(d.NAZ)) > 0 "
+         "ORDER BY 1",
+         "1,2,3"},
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON d.K = w.K WHERE like(trim(d.NAZ), w.NAZ) ORDER BY 1",
+         "1,2,3"},
+        {"SELECT replace(d.NAZ, trim(w.NAZ), 'x') FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON d.K = w.K", "x,x,x"},
+        // A compound whose "*" covers a join.
+        {"SELECT COUNT(*) FROM (SELECT * FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON d.K = w.K UNION "
+         "SELECT * FROM \"Win.dbf\" w JOIN \"Dos.dbf\" d ON d.K = w.K)",
+         "3"},
+        {"SELECT COUNT(*) FROM (SELECT * FROM \"Dos.dbf\", \"Win.dbf\" WHERE \"Dos.dbf\".K = \"Win.dbf\".K "
+         "INTERSECT SELECT * FROM \"Win.dbf\" w, \"Dos.dbf\" d WHERE d.K = w.K)",
+         "3"},
+        // A window's partitions, and LIKE, which takes no collation, over a
+        // compound query's column of both pages.
+        {"SELECT COUNT(*) FROM (SELECT count(*) OVER (PARTITION BY trim(NAZ)) c FROM (SELECT NAZ FROM \"Dos.dbf\" "
+         "UNION ALL SELECT NAZ FROM \"Win.dbf\")) WHERE c = 2",
+         "6"},
+        {"SELECT COUNT(*) FROM (SELECT NAZ FROM \"Dos.dbf\" UNION ALL SELECT NAZ FROM \"Win.dbf\") s "
+         "WHERE s.NAZ LIKE 'І%'",
+         "2"},
+        // A table of the WITH that names its columns, a recursive one too.
+        {"WITH s(N) AS (SELECT NAZ FROM \"Win.dbf\") SELECT d.K FROM \"Dos.dbf\" d JOIN s ON s.N = d.NAZ ORDER BY 1",
+         "1,2,3"},
+        {"WITH RECURSIVE r(n, x) AS (SELECT 1, NAZ FROM \"Win.dbf\" UNION ALL SELECT n + 1, x FROM r WHERE n < 3) "
+         "SELECT COUNT(*) FROM r JOIN \"Dos.dbf\" d ON d.NAZ = r.x",
+         "9"},
+        {"WITH s(a, b) AS (SELECT K, NAZ FROM \"Win.dbf\") SELECT COUNT(*) FROM (SELECT * FROM s UNION "
+         "SELECT K, NAZ FROM \"Dos.dbf\")",
+         "5"},
     };
     SqlConnection conn(dir.path());
     for (const Case& c : cases) {
@@ -333,4 +388,119 @@ TEST_F(CrossPageComparison, AJoinByTheSharedTextColumnOfBothPagesIsRefused)
         SqlStatement statement(conn, sql);
         EXPECT_EQ(firstColumn(statement), QString::fromUtf8(c.rows));
     }
+}
+
+// Where the letters cannot be compared without changing what the statement
+// gives, it is refused with the reason: replace() in a cp1251 text of a
+// cp866 one (the cp1251 text would come back in the cp866 form), a compound
+// query whose "*" cannot be spelt out (a sub-query without a name), a view
+// or table the engine holds itself beside a cp866 table (in which page its
+// texts are is not known). The forms that can be compared go as they are.
+TEST_F(CrossPageComparison, WhatCannotBeComparedByLettersIsRefused)
+{
+    struct Case {
+        const char* made;  // what the connection makes first, if anything
+        const char* sql;
+        bool refused;
+        const char* rows;
+    };
+    const Case cases[] = {
+        {"", "SELECT replace(w.NAZ, trim(d.NAZ), 'x') FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON d.K = w.K", true, ""},
+        {"", "SELECT replace(d.NAZ, trim(w.NAZ), 'x') FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON d.K = w.K", false,
+         "x,x,x"},
+        {"",
+         "SELECT COUNT(*) FROM (SELECT * FROM \"Dos.dbf\" d JOIN (SELECT NAZ N, K FROM \"Win.dbf\") ON d.K = 1 "
+         "INTERSECT SELECT * FROM \"Win.dbf\" w, \"Dos.dbf\" d WHERE d.K = 1)",
+         true, ""},
+        {"",
+         "SELECT COUNT(*) FROM (SELECT * FROM \"Dos.dbf\" d JOIN (SELECT NAZ N, K FROM \"Win.dbf\") w ON d.K = 1 "
+         "INTERSECT SELECT * FROM \"Win.dbf\" w, \"Dos.dbf\" d WHERE d.K = 1)",
+         false, "1"},
+        {"CREATE TEMP VIEW v AS SELECT NAZ FROM \"Win.dbf\"",
+         "SELECT d.K FROM \"Dos.dbf\" d JOIN v ON v.NAZ = d.NAZ ORDER BY 1", true, ""},
+        {"CREATE TEMP TABLE t AS SELECT NAZ FROM \"Win.dbf\"",
+         "SELECT K FROM \"Dos.dbf\" WHERE NAZ IN (SELECT NAZ FROM t)", true, ""},
+        {"CREATE TEMP VIEW v AS SELECT NAZ FROM \"Win.dbf\"",
+         "SELECT w.K FROM \"Win.dbf\" w JOIN v ON v.NAZ = w.NAZ ORDER BY 1", false, "1,2,3,5"},
+    };
+    for (const Case& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        SCOPED_TRACE(sql.toStdString());
+        SqlConnection conn(dir.path());
+        if (*c.made != 0)
+            conn.execute(QString::fromUtf8(c.made));
+        if (c.refused) {
+            EXPECT_THROW(SqlStatement(conn, sql), DataError);
+            SqlQuery query(conn, sql);
+            EXPECT_THROW(query.open(), DataError);
+            continue;
+        }
+        SqlQuery query(conn, sql);
+        query.open();
+        EXPECT_EQ(firstColumn(query.rows()), QString::fromUtf8(c.rows));
+        SqlStatement statement(conn, sql);
+        EXPECT_EQ(firstColumn(statement), QString::fromUtf8(c.rows)) << statement.preparedSql().toStdString();
+    }
+}
+
+// A table joined by the columns it shares (USING, NATURAL) is one the
+// statement reads, whether or not another of its columns is named: it is
+// told among the statement's tables, and read afresh when another
+// connection has changed it since.
+TEST_F(CrossPageComparison, ATableJoinedBySharedColumnsIsReadAfresh)
+{
+    makeTable(dir.path(), QStringLiteral("Dos2.dbf"), {c("NAZ", 20), n("K", 2)}, {{QStringLiteral("ІВАН"), 1}});
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w USING (K)");
+    SqlConnection conn(dir.path());
+    {
+        SqlStatement statement(conn, sql);
+        EXPECT_TRUE(statement.tables().contains(QStringLiteral("Win.dbf"), Qt::CaseInsensitive))
+            << statement.tables().join(u',').toStdString();
+        EXPECT_EQ(firstColumn(statement), QStringLiteral("3"));
+    }
+    {
+        SqlConnection other(dir.path());
+        EXPECT_EQ(other.execute(QStringLiteral("DELETE FROM \"Win.dbf\" WHERE K = 1")), 1);
+    }
+    SqlStatement again(conn, sql);
+    EXPECT_EQ(firstColumn(again), QStringLiteral("2"));
+    SqlStatement natural(conn, QStringLiteral("SELECT COUNT(*) FROM \"Dos.dbf\" NATURAL JOIN \"Dos2.dbf\""));
+    EXPECT_TRUE(natural.tables().contains(QStringLiteral("Dos2.dbf"), Qt::CaseInsensitive))
+        << natural.tables().join(u',').toStdString();
+    EXPECT_EQ(firstColumn(natural), QStringLiteral("1"));
+}
+
+// The writes find their rows by these forms too, and each table keeps the
+// text it is given in its own page: the cp1251 table its Ґ, the cp866 one
+// the nearest it has.
+TEST_F(CrossPageComparison, WritesFindTheirRowsByRowListsDistinctnessAndSearches)
+{
+    struct Case {
+        const char* sql;
+        int changed;
+    };
+    const Case cases[] = {
+        {"UPDATE \"Win.dbf\" SET K = K + 10 WHERE (K, NAZ) IN ((1, (SELECT NAZ FROM \"Dos.dbf\" WHERE K = 1)), "
+         "(2, (SELECT NAZ FROM \"Dos.dbf\" WHERE K = 2)))",
+         2},
+        {"DELETE FROM \"Win.dbf\" WHERE NAZ IS NOT DISTINCT FROM (SELECT NAZ FROM \"Dos.dbf\" WHERE K = 3)", 1},
+        {"INSERT INTO \"Dos.dbf\" (NAZ, K) SELECT w.NAZ, w.K + 20 FROM \"Win.dbf\" w "
+         "WHERE instr(w.NAZ, (SELECT trim(NAZ) FROM \"Dos.dbf\" WHERE K = 2)) > 0",
+         1},
+    };
+    SqlConnection conn(dir.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(conn.execute(QString::fromUtf8(c.sql)), c.changed);
+    }
+    SqlQuery win(conn, QStringLiteral("SELECT K FROM \"Win.dbf\" ORDER BY K"));
+    win.open();
+    EXPECT_EQ(firstColumn(win.rows()), QStringLiteral("5,11,12"));
+    DbfFile winFile = DbfFile::open(dir.file(QStringLiteral("Win.dbf")));
+    EXPECT_EQ(rawField(winFile, 1, QStringLiteral("NAZ")).trimmed(),
+              codepage::encode(TextCodec::Cp1251, QStringLiteral("ҐАНОК")));
+    DbfFile dosFile = DbfFile::open(dir.file(QStringLiteral("Dos.dbf")));
+    ASSERT_EQ(dosFile.recordCount(), 5);
+    EXPECT_EQ(rawField(dosFile, 4, QStringLiteral("NAZ")).trimmed(),
+              codepage::encode(TextCodec::Cp866, QStringLiteral("ГАНОК")));
 }
