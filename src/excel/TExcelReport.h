@@ -120,7 +120,8 @@ private:
     void setWorkbookNames();
     void writeCellValue(XlsxCell& cell, const QVariant& value);
     void releaseWorkbook();
-    QString uniqueOutputPath(const QString& folder) const;
+    // The n-th name (from 1) a workbook saved into `folder` may take.
+    QString outputPath(const QString& folder, int n) const;
 
     // A final report; sheet by sheet it becomes a question and skips the sheet.
     void reportFinal(int kind, const QString& operation, const QString& message);
