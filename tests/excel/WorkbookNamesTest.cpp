@@ -25,6 +25,7 @@
 #include <csignal>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -79,6 +80,16 @@ std::optional<Entry> entryAt(const QString& path)
         entry.leadsTo = QByteArray(target, int(std::max<ssize_t>(n, 0)));
     }
     return entry;
+}
+
+// Whether the file at `path` reads as a workbook of one sheet.
+bool isBlankWorkbook(const QString& path)
+{
+    try {
+        return XlsxWorkbook::open(path)->sheetCount() == 1;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 void symlinkTo(const QString& target, const QString& at)
@@ -144,7 +155,7 @@ TEST(WorkbookNames, WhatStandsAtTheWorkbooksNameStaysAndTheWorkbookTakesTheNext)
         if (QFileInfo(dir.file(kFirst)).isFile()) {
             EXPECT_EQ(readFile(dir.file(kFirst)), QByteArray("user's"));
         }
-        EXPECT_EQ(XlsxWorkbook::open(dir.file(kSecond))->sheetCount(), 1);
+        EXPECT_TRUE(isBlankWorkbook(dir.file(kSecond)));
         QStringList expected = before;
         expected << kSecond;
         expected.sort();
@@ -169,7 +180,7 @@ TEST(WorkbookNames, ANameAnotherCopyTakesMeanwhileStaysItsOwn)
     EXPECT_EQ(g_otherCopyAt, dir.file(kFirst));
     EXPECT_EQ(saved, QStringList{dir.file(kSecond)});
     EXPECT_EQ(readFile(dir.file(kFirst)), QByteArray("the other copy's workbook"));
-    EXPECT_EQ(XlsxWorkbook::open(dir.file(kSecond))->sheetCount(), 1);
+    EXPECT_TRUE(isBlankWorkbook(dir.file(kSecond)));
     EXPECT_EQ(entriesOf(dir.path()), (QStringList{kFirst, kSecond}));
 }
 
