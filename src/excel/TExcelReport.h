@@ -83,7 +83,10 @@ public:
     // Where finished workbooks are saved; by default the user's documents
     // folder (when there is none, or it takes no file, a folder of the
     // temporary ones that only the user may enter, the file readable by the
-    // user alone).
+    // user alone). A workbook is named "<template>_<yyyyMMdd_HHmmss>.xlsx",
+    // or with "_2", "_3", ... before ".xlsx" where anything stands at that
+    // name already or is put there while the workbook is written; it
+    // replaces nothing.
     void setOutputFolder(const QString& folder) { m_outputFolder = folder; }
     // The workbooks saved so far, in order.
     const QStringList& savedWorkbooks() const { return m_saved; }
