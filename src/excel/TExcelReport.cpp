@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <stdexcept>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -644,15 +645,13 @@ void TExcelReport::setWorkbookNames()
     SetExcelName(*m_book, QStringLiteral("EXCEL_VER"), kitVersion());
 }
 
-QString TExcelReport::uniqueOutputPath(const QString& folder) const
+QString TExcelReport::outputPath(const QString& folder, int n) const
 {
-    QString base = m_templateFile.isEmpty() ? QStringLiteral("Книга") : QFileInfo(m_templateFile).completeBaseName();
-    base += QLatin1Char('_') + m_stamp.toString(QStringLiteral("yyyyMMdd_HHmmss"));
-    QDir dir(folder);
-    QString path = dir.filePath(base + QStringLiteral(".xlsx"));
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = dir.filePath(base + QLatin1Char('_') + QString::number(n) + QStringLiteral(".xlsx"));
-    return path;
+    QString name = m_templateFile.isEmpty() ? QStringLiteral("Книга") : QFileInfo(m_templateFile).completeBaseName();
+    name += QLatin1Char('_') + m_stamp.toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    if (n > 1)
+        name += QLatin1Char('_') + QString::number(n);
+    return QDir(folder).filePath(name + QStringLiteral(".xlsx"));
 }
 
 void TExcelReport::releaseWorkbook()
@@ -666,17 +665,21 @@ void TExcelReport::releaseWorkbook()
         if (folder.isEmpty() || !QFileInfo(folder).isDir())
             folder = privateWorkbookFolder();
     }
-    QString path = uniqueOutputPath(folder);
+    // A name of the template and the moment, taken only where nothing
+    // stands: a file or a link of the user's, or the workbook another copy
+    // of the program wrote in the same second, stays as it is.
+    const auto saveIn = [&](const QString& in) { return book->saveNew([&](int n) { return outputPath(in, n); }); };
+    QString path;
     try {
-        book->save(path);
-    } catch (const XlsxError&) {
-        // The documents folder may be read-only; the user's own folder
-        // among the temporary ones is not.
+        path = saveIn(folder);
+    } catch (const std::runtime_error&) {
+        // The file could not be made or written there: the documents folder
+        // may be read-only; the user's own folder among the temporary ones
+        // is not.
         if (!m_outputFolder.isEmpty() || folder == privateWorkbookFolder())
             throw;
         folder = privateWorkbookFolder();
-        path = uniqueOutputPath(folder);
-        book->save(path);
+        path = saveIn(folder);
     }
     if (m_outputFolder.isEmpty() && folder == privateWorkbookFolder())
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -83,7 +83,10 @@ public:
     // Where finished workbooks are saved; by default the user's documents
     // folder (when there is none, or it takes no file, a folder of the
     // temporary ones that only the user may enter, the file readable by the
-    // user alone).
+    // user alone). A workbook is named "<template>_<yyyyMMdd_HHmmss>.xlsx",
+    // or with "_2", "_3", ... before ".xlsx" where anything stands at that
+    // name already or is put there while the workbook is written; it
+    // replaces nothing.
     void setOutputFolder(const QString& folder) { m_outputFolder = folder; }
     // The workbooks saved so far, in order.
     const QStringList& savedWorkbooks() const { return m_saved; }
@@ -120,7 +123,8 @@ private:
     void setWorkbookNames();
     void writeCellValue(XlsxCell& cell, const QVariant& value);
     void releaseWorkbook();
-    QString uniqueOutputPath(const QString& folder) const;
+    // The n-th name (from 1) a workbook saved into `folder` may take.
+    QString outputPath(const QString& folder, int n) const;
 
     // A final report; sheet by sheet it becomes a question and skips the sheet.
     void reportFinal(int kind, const QString& operation, const QString& message);

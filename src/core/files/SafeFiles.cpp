@@ -389,6 +389,105 @@ bool createExclusively(const QString& target, const std::function<void(const QSt
     throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)").arg(target, causeOf(err)));
 }
 
+namespace {
+
+std::atomic<int> unnamedFileAnswer{0};
+std::atomic<NamingNotice> namingNotice{nullptr};
+
+// A new file in `folder` that no name shows: nothing of it is left when
+// the process ends before it is named. Invalid, errno set, where none is
+// made.
+FileDescriptor createUnnamedFile(const QString& folder)
+{
+    if (const int err = unnamedFileAnswer.load()) {
+        errno = err;
+        return FileDescriptor(-1);
+    }
+    return FileDescriptor(::open(native(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+}
+
+// Whether the failure of createUnnamedFile says that the file system (or,
+// with EISDIR, the kernel) makes no file without a name, rather than that
+// the folder takes no new file.
+bool noUnnamedFiles(int err)
+{
+    return err == EOPNOTSUPP || err == EISDIR;
+}
+
+// Gives the unnamed file open at `fd` the name `target` unless anything
+// stands there: 0 when it did, else why not (EEXIST: the name was taken).
+// A link from the descriptor's entry in /proc is the one way to name it
+// that asks for no privilege.
+int nameUnnamedFile(int fd, const QString& target)
+{
+    const QByteArray self = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, native(target).constData(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    return errno;
+}
+
+}  // namespace
+
+void setUnnamedFileAnswer(int err)
+{
+    unnamedFileAnswer = err;
+}
+
+void setNamingNotice(NamingNotice notice)
+{
+    namingNotice = notice;
+}
+
+QString writeNewFile(const std::function<QString(int n)>& nameFor, const std::function<bool(int fd)>& write,
+                     const QString& failure)
+{
+    const QString first = nameFor(1);
+    const auto failed = [&](int err) { return DbfError(failure.arg(first, causeOf(err))); };
+    FileDescriptor out = createUnnamedFile(QFileInfo(first).absolutePath());
+    // Where the file system makes no file without a name: one under a name
+    // of this call alone, removed on every way out but its naming.
+    QString staged;
+    if (out.get() < 0) {
+        if (!noUnnamedFiles(errno))
+            throw failed(errno);
+        staged = ownStagePathOf(first);
+        out = FileDescriptor(::open(native(staged).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                    0666));
+        if (out.get() < 0)
+            throw failed(errno);
+    }
+    const auto dropStaged = [&] {
+        if (!staged.isEmpty())
+            removeQuietly(staged);
+    };
+    bool written = false;
+    try {
+        written = write(out.get());
+    } catch (...) {
+        dropStaged();
+        throw;
+    }
+    if (!written || ::fsync(out.get()) != 0) {
+        const int err = errno;
+        dropStaged();
+        throw failed(err);
+    }
+    for (int n = 1;; ++n) {
+        const QString name = n == 1 ? first : nameFor(n);
+        if (const NamingNotice notice = namingNotice.load())
+            notice(name);
+        const int err = staged.isEmpty() ? nameUnnamedFile(out.get(), name) : renameWithoutReplacing(staged, name);
+        if (err == 0) {
+            SyncFolderOf(name);
+            return name;
+        }
+        if (err != EEXIST) {
+            dropStaged();
+            throw failed(err);
+        }
+    }
+}
+
 void moveInPlace(const QString& replacement, const QString& target)
 {
     try {

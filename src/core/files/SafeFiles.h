@@ -139,6 +139,34 @@ void setHardLinkAnswer(int err);
 // file of one name standing there among them); nothing of the call is left.
 bool createExclusively(const QString& target, const std::function<void(const QString& staged)>& make);
 
+// Writes a new file whose name the program picks (a workbook named by the
+// moment it was made) under the first of nameFor(1), nameFor(2), ... (names
+// in one folder) at which nothing stands, a link that leads nowhere
+// included: never in the place of anything, and never written through a
+// name. The file is written whole and made durable where no name shows it,
+// and takes a name only in one step that fails while anything stands
+// there; a name another program takes meanwhile (a second copy of this one
+// writing the same report in the same second) passes to the next one.
+// `write` writes the contents into the new file, open for writing at its
+// start; it says false, errno set, when it could not write them. Returns
+// the name the file took. Throws what `write` throws, or DbfError with the
+// text `failure` (%1 the first name, %2 why); nothing of the call is left.
+// A killed run leaves nothing either, where the file system makes files
+// without a name (O_TMPFILE); where it makes none (FAT, a network share),
+// the file is written under the first name with a random number and ".new"
+// added, which a kill leaves behind and nothing removes.
+QString writeNewFile(const std::function<QString(int n)>& nameFor, const std::function<bool(int fd)>& write,
+                     const QString& failure);
+// How a file without a name is asked for by writeNewFile: from the system
+// with 0, or answered with that number as a file system that makes none
+// answers (EOPNOTSUPP), so that a test takes the way of such a file system.
+void setUnnamedFileAnswer(int err);
+// Called, from the writing thread, with each name a file of writeNewFile
+// is about to take, just before it takes it (null: nothing is called): so
+// that a test plays the other program that takes the name first.
+using NamingNotice = void (*)(const QString& name);
+void setNamingNotice(NamingNotice notice);
+
 // Waits until the file's contents are on the disk.
 void syncFile(const QString& path);
 

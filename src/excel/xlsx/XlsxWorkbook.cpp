@@ -431,7 +431,7 @@ void XlsxWorkbook::deleteCells(int sheetIndex, const cellref::Area& area, bool s
     });
 }
 
-void XlsxWorkbook::save(const QString& path, int compressionLevel)
+QString XlsxWorkbook::saveNew(const std::function<QString(int n)>& nameFor, int compressionLevel)
 {
     pugi::xml_node wb = m_docs->workbook.document_element();
     const std::string prefix = xlsxPrefix(wb);
@@ -522,5 +522,5 @@ void XlsxWorkbook::save(const QString& path, int compressionLevel)
             o.attribute("ContentType").set_value(kWorkbookType);
     m_package.setPart("[Content_Types].xml", xlsxPartXml(m_docs->contentTypes));
     m_package.setPart(m_workbookRelsPart, xlsxPartXml(m_docs->workbookRels));
-    m_package.write(path, compressionLevel);
+    return m_package.writeNew(nameFor, compressionLevel);
 }

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,8 +59,11 @@ public:
     // Removes the cells of an area; the cells below (or right) move in.
     void deleteCells(int sheetIndex, const cellref::Area& area, bool shiftUp);
 
-    // Writes a new .xlsx. Raises XlsxError.
-    void save(const QString& path, int compressionLevel = 6);
+    // Writes a new .xlsx under the first free name of nameFor(1),
+    // nameFor(2), ..., never in the place of anything (ZipPackage::writeNew),
+    // and returns that name. Raises XlsxError, or DbfError when the file
+    // cannot be made or named.
+    QString saveNew(const std::function<QString(int n)>& nameFor, int compressionLevel = 6);
 
     // The bytes the parts read from the file took once expanded: the parts
     // the workbook needed, never the others (ZipPackage).

@@ -1,5 +1,6 @@
 #include "excel/xlsx/ZipPackage.h"
 
+#include "core/files/SafeFiles.h"
 #include "dbf/DbfError.h"
 #include "excel/xlsx/XlsxError.h"
 
@@ -12,6 +13,8 @@
 #include <cstring>
 #include <ctime>
 #include <string_view>
+
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +82,109 @@ zip_t* openArchive(const QString& path, int flags, QString& cause)
     zip_error_init(&error);
     zip_source_t* source = zip_source_file_create(QFile::encodeName(path).constData(), 0, -1, &error);
     zip_t* za = source ? zip_open_from_source(source, flags, &error) : nullptr;
+    if (za == nullptr) {
+        if (source)
+            zip_source_free(source);
+        cause = zipCause(&error);
+    }
+    zip_error_fini(&error);
+    return za;
+}
+
+// The archive libzip writes, kept in a file the program made and holds
+// open: a new, empty one, whole once libzip commits. libzip's own file
+// target would write a temporary "<name>.XXXXXX" beside the name and rename
+// it over whatever stands there; here libzip makes no file and names none.
+struct DescriptorTarget {
+    int fd = -1;
+    zip_error_t error;
+};
+
+zip_int64_t writeToDescriptor(void* userdata, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto* t = static_cast<DescriptorTarget*>(userdata);
+    const auto failed = [t](int zipError) {
+        zip_error_set(&t->error, zipError, errno);
+        return zip_int64_t(-1);
+    };
+    switch (command) {
+    case ZIP_SOURCE_STAT: {
+        // An empty archive, which ZIP_TRUNCATE starts anew.
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE;
+        st->size = 0;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_OPEN:
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_READ:
+    case ZIP_SOURCE_TELL:
+        return 0;  // nothing to read in it
+    case ZIP_SOURCE_SEEK:
+        return zip_source_seek_compute_offset(0, 0, data, length, &t->error) < 0 ? -1 : 0;
+    case ZIP_SOURCE_BEGIN_WRITE:
+    case ZIP_SOURCE_REMOVE:
+        if (::ftruncate(t->fd, 0) != 0 || ::lseek(t->fd, 0, SEEK_SET) != 0)
+            return failed(ZIP_ER_WRITE);
+        return 0;
+    case ZIP_SOURCE_WRITE: {
+        const auto* bytes = static_cast<const char*>(data);
+        zip_uint64_t done = 0;
+        while (done < length) {
+            const ssize_t put = ::write(t->fd, bytes + done, size_t(length - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return failed(ZIP_ER_WRITE);
+            done += zip_uint64_t(put);
+        }
+        return zip_int64_t(done);
+    }
+    case ZIP_SOURCE_SEEK_WRITE: {
+        const auto* args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &t->error);
+        if (args == nullptr)
+            return -1;
+        if (::lseek(t->fd, off_t(args->offset), args->whence) < 0)
+            return failed(ZIP_ER_SEEK);
+        return 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE: {
+        const off_t at = ::lseek(t->fd, 0, SEEK_CUR);
+        return at < 0 ? failed(ZIP_ER_TELL) : zip_int64_t(at);
+    }
+    case ZIP_SOURCE_COMMIT_WRITE:
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+        return 0;  // the file is made durable, or dropped, by its maker
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&t->error, data, length);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&t->error);
+        delete t;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_WRITABLE;
+    default:
+        zip_error_set(&t->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+// A new archive written into the file open at `fd`; nullptr with `cause`
+// set on a failure.
+zip_t* createArchiveIn(int fd, QString& cause)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    auto* target = new DescriptorTarget;
+    target->fd = fd;
+    zip_error_init(&target->error);
+    zip_source_t* source = zip_source_function_create(writeToDescriptor, target, &error);
+    if (source == nullptr) {
+        zip_error_fini(&target->error);
+        delete target;
+    }
+    zip_t* za = source ? zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
     if (za == nullptr) {
         if (source)
             zip_source_free(source);
@@ -192,6 +298,8 @@ bool staysInside(std::string_view name)
     }
     return true;
 }
+
+const QString kWriteFailure = QStringLiteral("Не вдалося записати книгу %1: %2");
 
 QString megabytes(std::uint64_t bytes)
 {
@@ -343,12 +451,34 @@ void ZipPackage::removePart(const std::string& name)
 
 void ZipPackage::write(const QString& path, int compressionLevel) const
 {
+    // Written beside the file and renamed over it: a failure leaves no
+    // half-written workbook.
+    safefiles::writeWholeFile(path, [&](int fd) {
+        writeInto(fd, path, compressionLevel);
+        return true;
+    });
+}
+
+QString ZipPackage::writeNew(const std::function<QString(int n)>& nameFor, int compressionLevel) const
+{
+    const QString first = nameFor(1);
+    return safefiles::writeNewFile(
+        nameFor,
+        [&](int fd) {
+            writeInto(fd, first, compressionLevel);
+            return true;
+        },
+        kWriteFailure);
+}
+
+void ZipPackage::writeInto(int fd, const QString& toldAs, int compressionLevel) const
+{
     QString cause;
-    zip_t* za = openArchive(path, ZIP_CREATE | ZIP_TRUNCATE, cause);
+    zip_t* za = createArchiveIn(fd, cause);
     const auto fail = [&](const QString& why) {
         if (za)
             zip_discard(za);
-        throw XlsxError(QStringLiteral("Не вдалося записати книгу %1: %2").arg(path, why));
+        throw XlsxError(kWriteFailure.arg(toldAs, why));
     };
     if (za == nullptr)
         fail(cause);

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,9 +56,17 @@ public:
     // How many bytes the parts read from the file took once expanded.
     std::uint64_t expandedBytes() const { return m_expanded; }
 
-    // Writes the package to a new file (through a temporary file beside it,
-    // so a failure leaves no half-written workbook). Raises XlsxError.
+    // Writes the package as the whole new contents of the file `path`,
+    // created or replaced (safefiles::writeWholeFile: written beside it and
+    // renamed over it, so a failure leaves no half-written workbook). Raises
+    // XlsxError, or DbfError when the file cannot be made or named.
     void write(const QString& path, int compressionLevel = 6) const;
+    // Writes the package as a new file under the first free name of
+    // nameFor(1), nameFor(2), ..., never in the place of anything
+    // (safefiles::writeNewFile), and returns that name. Raises XlsxError
+    // when the package cannot be written, DbfError when the file cannot be
+    // made or named, in the same words, naming nameFor(1).
+    QString writeNew(const std::function<QString(int n)>& nameFor, int compressionLevel = 6) const;
 
 private:
     struct Source;
@@ -69,6 +78,9 @@ private:
         mutable bool held = true;  // the bytes are in memory
     };
     void expand(const Part& part) const;
+    // Writes the package into the new, empty file open at `fd`; a failure
+    // is told naming `toldAs`.
+    void writeInto(int fd, const QString& toldAs, int compressionLevel) const;
 
     std::vector<Part> m_parts;
     std::shared_ptr<Source> m_source;  // the file read, open
