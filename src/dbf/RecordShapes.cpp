@@ -339,16 +339,20 @@ RecordShapes::Processor RecordShapes::thisProcessor()
 
 bool RecordShapes::canTake(Path path, const Processor& processor)
 {
+    // Code compiled for AVX-512 BW may hold any instruction of AVX-512 F,
+    // AVX2 and AVX as well (and the dates of this path are judged with
+    // AVX2), code compiled for AVX2 any of AVX's: a processor that hides one
+    // of them (a virtual machine may) cannot take the path.
     switch (path) {
     case Path::Wide512:
 #if defined(__x86_64__)
-        return processor.avx512bw && processor.bmi;
+        return processor.avx512bw && processor.avx512f && canTake(Path::Wide256, processor);
 #else
         return false;
 #endif
     case Path::Wide256:
 #if defined(__x86_64__)
-        return processor.avx2 && processor.bmi;
+        return processor.avx2 && processor.avx && processor.bmi;
 #else
         return false;
 #endif
