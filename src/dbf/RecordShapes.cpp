@@ -322,18 +322,37 @@ std::atomic<int> setMarks{int(RecordShapes::Marks::Instructions)};
 
 }  // namespace
 
-bool RecordShapes::canTake(Path path)
+RecordShapes::Processor RecordShapes::thisProcessor()
 {
+    Processor has;
+#if defined(__x86_64__)
+    // AVX and AVX-512 are told only where the system saves their registers
+    // when it switches threads.
+    has.avx = __builtin_cpu_supports("avx");
+    has.avx2 = __builtin_cpu_supports("avx2");
+    has.avx512f = __builtin_cpu_supports("avx512f");
+    has.avx512bw = __builtin_cpu_supports("avx512bw");
+    has.bmi = __builtin_cpu_supports("bmi");
+#endif
+    return has;
+}
+
+bool RecordShapes::canTake(Path path, const Processor& processor)
+{
+    // Code compiled for AVX-512 BW may hold any instruction of AVX-512 F,
+    // AVX2 and AVX as well (and the dates of this path are judged with
+    // AVX2), code compiled for AVX2 any of AVX's: a processor that hides one
+    // of them (a virtual machine may) cannot take the path.
     switch (path) {
     case Path::Wide512:
 #if defined(__x86_64__)
-        return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("bmi");
+        return processor.avx512bw && processor.avx512f && canTake(Path::Wide256, processor);
 #else
         return false;
 #endif
     case Path::Wide256:
 #if defined(__x86_64__)
-        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+        return processor.avx2 && processor.avx && processor.bmi;
 #else
         return false;
 #endif
@@ -350,18 +369,20 @@ bool RecordShapes::canTake(Path path)
     return true;
 }
 
+RecordShapes::Path RecordShapes::takenOn(Path wanted, const Processor& processor)
+{
+    Path path = wanted;
+    while (!canTake(path, processor))
+        path = path == Path::Wide512 ? Path::Wide256 : path == Path::Wide256 ? Path::Narrow : Path::None;
+    return path;
+}
+
 RecordShapes::Path RecordShapes::usualPath()
 {
     const int set = setPath.load(std::memory_order_relaxed);
     if (set >= 0)
         return Path(set);
-    static const Path quickest = [] {
-        for (const Path path : {Path::Wide512, Path::Wide256, Path::Narrow}) {
-            if (canTake(path))
-                return path;
-        }
-        return Path::None;
-    }();
+    static const Path quickest = takenOn(Path::Wide512);
     return quickest;
 }
 
@@ -380,12 +401,8 @@ RecordShapes::RecordShapes(const DbfFields& fields, int recordLength, Path path,
 {
     // Through the model every path that judges numbers together is taken.
     const bool modelled = marks == Marks::Model && (path == Path::Wide512 || path == Path::Wide256);
-    if (path == Path::Wide512 && !modelled && !canTake(path))
-        path = Path::Wide256;
-    if (path == Path::Wide256 && !modelled && !canTake(path))
-        path = Path::Narrow;
-    if (!modelled && !canTake(path))
-        path = Path::None;
+    if (!modelled)
+        path = takenOn(path);
 #if defined(__SSE2__)
     m_quick = path != Path::None && recordLength >= 16 && recordLength <= kLongestRecord;
 #endif

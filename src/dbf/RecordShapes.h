@@ -46,8 +46,26 @@ public:
     // test takes a path this processor has not, all of it but the
     // instructions that take the marks.
     enum class Marks { Instructions, Model };
-    // Whether this processor can take the path.
-    static bool canTake(Path path);
+    // The instructions a processor has, of those the wider paths are
+    // compiled for (each has SSE2, the narrow path's, or the program was
+    // not built for it), as it tells them: a virtual machine may hide any of
+    // them, whatever the processor beneath it has.
+    struct Processor {
+        bool avx = false;
+        bool avx2 = false;
+        bool avx512f = false;
+        bool avx512bw = false;
+        bool bmi = false;
+    };
+    // What this processor has (and its system keeps: the wide registers
+    // saved when a thread is switched).
+    static Processor thisProcessor();
+    // Whether the processor can take the path: it has every instruction the
+    // path's code may hold.
+    static bool canTake(Path path, const Processor& processor = thisProcessor());
+    // The path the processor takes when `wanted` is asked for: that one, or
+    // the quickest it can take below it.
+    static Path takenOn(Path wanted, const Processor& processor = thisProcessor());
     // The path of shapes made without one: the quickest this processor
     // takes, unless another was set (setUsualPath).
     static Path usualPath();

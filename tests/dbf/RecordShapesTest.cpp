@@ -215,6 +215,46 @@ std::vector<Way> waysVouching()
 INSTANTIATE_TEST_SUITE_P(Paths, RecordShapesOnEveryPath, ::testing::ValuesIn(waysVouching()),
                          [](const auto& info) { return nameOf(info.param); });
 
+// A processor takes a path only with every instruction its code holds, the
+// quickest of those: the 512-bit path's code is compiled for AVX-512 BW, which
+// takes AVX-512 F, AVX2 and AVX with it, and judges its dates with AVX2; both
+// wide paths keep their masks with BMI. Processors as they are made, and as a
+// virtual machine may show them with some instructions hidden.
+TEST(RecordShapesChoice, AProcessorTakesOnlyAPathItCanRun)
+{
+    using Processor = RecordShapes::Processor;
+    struct Case {
+        const char* processor;
+        Processor has;
+        Path quickest;
+        Path asked256;  // the path taken when the 256-bit one is asked for
+    };
+    const Processor avx512{.avx = true, .avx2 = true, .avx512f = true, .avx512bw = true, .bmi = true};
+    const auto without = [&avx512](bool Processor::*hidden) {
+        Processor has = avx512;
+        has.*hidden = false;
+        return has;
+    };
+    const Case cases[] = {
+        {"SSE2 alone", {}, Path::Narrow, Path::Narrow},
+        {"AVX without AVX2", {.avx = true}, Path::Narrow, Path::Narrow},
+        {"AVX2 and BMI", {.avx = true, .avx2 = true, .bmi = true}, Path::Wide256, Path::Wide256},
+        {"AVX2 without BMI", {.avx = true, .avx2 = true}, Path::Narrow, Path::Narrow},
+        {"AVX-512 F without BW", without(&Processor::avx512bw), Path::Wide256, Path::Wide256},
+        {"AVX-512 BW", avx512, Path::Wide512, Path::Wide256},
+        {"AVX-512 BW without BMI", without(&Processor::bmi), Path::Narrow, Path::Narrow},
+        {"AVX-512 BW with AVX2 hidden", without(&Processor::avx2), Path::Narrow, Path::Narrow},
+        {"AVX-512 BW with AVX hidden", without(&Processor::avx), Path::Narrow, Path::Narrow},
+        {"AVX-512 BW with AVX-512 F hidden", without(&Processor::avx512f), Path::Wide256, Path::Wide256},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.processor);
+        EXPECT_STREQ(nameOf(RecordShapes::takenOn(Path::Wide512, c.has)), nameOf(c.quickest));
+        EXPECT_STREQ(nameOf(RecordShapes::takenOn(Path::Wide256, c.has)), nameOf(c.asked256));
+        EXPECT_STREQ(nameOf(RecordShapes::takenOn(Path::FieldByField, c.has)), nameOf(Path::FieldByField));
+    }
+}
+
 // The shapes a record is vouched for by: what the writers store, every
 // value empty, signs, decimals written and left out, the widest numbers.
 TEST_P(RecordShapesOnEveryPath, RecordsAsTheyAreWrittenAreVouchedFor)
