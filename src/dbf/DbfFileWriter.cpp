@@ -359,8 +359,9 @@ DbfFileWriter::Planned DbfFileWriter::plan(DbfFileHandle& file, DbfFileReader& r
         throw changedMeanwhile(file);
     }
     refuseIndexBeside(file.path(), records.header());
-    // Records placed after the end were let in as the first of them went there.
-    if (!changes.appends.empty() && changes.writtenAfterEnd == 0)
+    // Records this handle placed after the end (counted with these, or read
+    // back into them at a savepoint) were let in as the first went there.
+    if (!changes.appends.empty() && changes.writtenAfterEnd == 0 && !m_placedAfterEnd)
         refuseBytesPastTheEnd(file, records.header());
 
     std::vector<std::int64_t> touched;
