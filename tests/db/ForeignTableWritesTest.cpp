@@ -202,10 +202,13 @@ const Road kRoads[] = {
     {"SqlInsert",
      [](const QString& folder, const QString&) { sql(folder, "INSERT INTO T (NAME, QTY) VALUES ('NEW', 42)"); },
      std::nullopt, record("NEW", 42), true},
-    // A value the field cannot hold: the statement fails before any of its
-    // rows is written, and takes nothing of what it found with it.
+    // A value the field cannot hold in its second row: the statement fails
+    // with its first row not yet written, and takes nothing of what it
+    // found past the count with it.
     {"SqlInsertRefused",
-     [](const QString& folder, const QString&) { sql(folder, "INSERT INTO T (NAME, QTY) VALUES ('NEW', 1234567)"); },
+     [](const QString& folder, const QString&) {
+         sql(folder, "INSERT INTO T (NAME, QTY) VALUES ('NEW', 42), ('BAD', 1234567)");
+     },
      std::nullopt,
      {},
      true,
