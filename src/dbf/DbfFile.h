@@ -188,9 +188,16 @@ public:
     // file replaced on disk since it was opened is refused (DbfError), as
     // nobody would read what went into it. Throw DbfError.
     void writeRecord(std::int64_t index, const char* record) { m_writer.writeRecord(m_file, m_records, index, record); }
-    // These appends keep no journal, as a record written in place keeps
-    // none: what a killed one leaves past the count is ignored by every
-    // reader and written over by the next append.
+    // Appends keep the journal as a statement's do, so that what a killed
+    // one leaves past the count is cut back before the next write and is
+    // never taken for another program's. New records go only where nothing
+    // but the end mark or a padding of end marks and zeros lies past the
+    // counted records: anything else there (another program's record whose
+    // count it had not written) is refused with a DbfError naming the file,
+    // and nothing is written. So is every write, but for the code-page mark,
+    // to a table whose header tells readers to open an index kept beside it
+    // (.mdx, .cdx), which the program does not keep: the index would no
+    // longer match the table.
     std::int64_t appendRecord(const char* record) { return appendRecords(record, 1); }
     // Appends many records with one header update; returns the first new index.
     std::int64_t appendRecords(const char* records, std::int64_t count)
@@ -242,10 +249,15 @@ public:
     }
     void readAfterEnd(std::int64_t index, char* buffer) const { m_records.readAfterEnd(m_file, index, buffer); }
     // Gives the place after the counted records back (a failed statement's),
-    // and its journal goes.
+    // and its journal goes. A statement that placed nothing there leaves
+    // whatever lies there as it is.
     void discardAfterEnd() { m_writer.discardAfterEnd(m_file, m_records); }
     void setDeleted(std::int64_t index, bool deleted) { m_writer.setDeleted(m_file, m_records, index, deleted); }
     void setCodePageMark(std::uint8_t mark) { m_writer.setCodePageMark(m_file, m_records, mark); }
+    // For a road that builds the table anew rather than writing into it (a
+    // pack, an import, a recoding): refuses, as the writes above do, a table
+    // kept with another program's index (refuseIndexBeside).
+    void requireNoIndexBeside() const { refuseIndexBeside(path(), header()); }
 
     // Whether writes wait for the disk (appends before the header counts
     // them) and statements keep a journal. On by default; work tables that

@@ -87,6 +87,7 @@ void DbfFileReader::rereadCount(const DbfFileHandle& file)
                        DbfDamage::Records);
     }
     m_header.recordCount = count;
+    m_header.tableFlags = std::uint8_t(prefix[kDbfTableFlagsByte]);
     const auto mark = std::uint8_t(prefix[kDbfCodePageByte]);
     if (mark != m_header.codePageMark) {
         m_header.codePageMark = mark;

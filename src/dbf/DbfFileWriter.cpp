@@ -73,6 +73,48 @@ void requireLayout(const DbfFileHandle& file, const DbfHeader& now, const Layout
         throw changedMeanwhile(file);
 }
 
+// New records go where the counted ones end. What lies there may be
+// nothing, the end mark, or a padding of end marks and zeros, which hold no
+// record; anything else another program left there (a record whose count
+// it had not written, most often) no reader sees, and an append would write
+// over it: the table is refused. The program's own appends leave nothing
+// there that outlives them: a killed one's journal cuts it back before the
+// next write (DbfJournal.h).
+void refuseBytesPastTheEnd(const DbfFileHandle& file, const DbfHeader& header)
+{
+    const std::int64_t end = header.dataEnd();
+    char block[4096];
+    for (std::int64_t at = end;;) {
+        const ssize_t n = ::pread(file.fd(), block, sizeof block, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            file.fail(QStringLiteral("не вдалося прочитати"));
+        if (n == 0)
+            return;
+        for (ssize_t i = 0; i < n; ++i) {
+            if (block[i] != kDbfEndOfFile && block[i] != '\0') {
+                struct stat st {};
+                const std::int64_t size = ::fstat(file.fd(), &st) == 0 ? std::int64_t(st.st_size) : at + n;
+                throw DbfError(QStringLiteral("Файл %1: після %2 записів, які лічить заголовок, лежить ще %3 байт, "
+                                              "яких він не лічить (можливо, запис іншої програми); нові записи не "
+                                              "додано, щоб їх не затерти")
+                                   .arg(file.path())
+                                   .arg(header.recordCount)
+                                   .arg(size - end));
+            }
+        }
+        at += n;
+    }
+}
+
+// Before a statement's first record goes after the counted ones.
+void requireRoomAfterEnd(const DbfFileHandle& file, const DbfHeader& header)
+{
+    refuseIndexBeside(file.path(), header);
+    refuseBytesPastTheEnd(file, header);
+}
+
 }  // namespace
 
 class DbfFileWriter::Hold {
@@ -167,6 +209,7 @@ void DbfFileWriter::writeRecord(DbfFileHandle& file, DbfFileReader& records, std
     const Layout read(records.header());
     refreshToWrite(file, records);
     requireLayout(file, records.header(), read);
+    refuseIndexBeside(file.path(), records.header());
     records.checkIndex(file, index);
     const DbfHeader& header = records.header();
     file.writeAt(record, std::size_t(header.recordLength),
@@ -182,7 +225,15 @@ std::int64_t DbfFileWriter::appendRecords(DbfFileHandle& file, DbfFileReader& re
     const Layout read(records.header());
     refreshToWrite(file, records);
     requireLayout(file, records.header(), read);
-    return appendLocked(file, records, data, count);
+    const std::int64_t first = records.header().recordCount;
+    if (count <= 0)
+        return first;
+    requireRoomAfterEnd(file, records.header());
+    Planned planned;
+    planned.appends = data;
+    planned.appended = count;
+    writeJournaled(file, records, planned);
+    return first;
 }
 
 std::int64_t DbfFileWriter::appendLocked(DbfFileHandle& file, DbfFileReader& records, const char* data,
@@ -235,12 +286,16 @@ void DbfFileWriter::writeAfterEnd(DbfFileHandle& file, DbfFileReader& records, s
         requireLayout(file, records.header(), read);
         if (index != records.header().recordCount)
             throw changedMeanwhile(file);
+        requireRoomAfterEnd(file, records.header());
         dbfjournal::write(m_journal, file.path(), oldImage(file, records, {}, true));
         m_journalHeld = true;
+    } else if (!m_durable && index == records.header().recordCount) {
+        requireRoomAfterEnd(file, records.header());
     }
     const DbfHeader& header = records.header();
     if (index < header.recordCount)
         throw DbfError(QStringLiteral("Файл %1: запис №%2 не є новим").arg(file.path()).arg(index + 1));
+    m_placedAfterEnd = true;
     file.writeAt(data, std::size_t(count) * std::size_t(header.recordLength),
                  header.headerLength + index * std::int64_t(header.recordLength), QStringLiteral("помилка запису"));
     dbfjournal::stepDone("after end", 0);
@@ -253,6 +308,11 @@ void DbfFileWriter::discardAfterEnd(DbfFileHandle& file, DbfFileReader& records)
     const std::int64_t end = records.header().dataEnd();
     // The journal outlives a cut that fails, for the next open to finish.
     const bool held = std::exchange(m_journalHeld, false);
+    // A statement that placed nothing there (its first records refused, or
+    // still waiting in memory) gives nothing back: what lies past the count
+    // is not its own.
+    if (!std::exchange(m_placedAfterEnd, false) && !held)
+        return;
     if (::pwrite(file.fd(), &eof, 1, end) != 1 || ::ftruncate(file.fd(), end + 1) != 0)
         file.fail(QStringLiteral("помилка запису"));
     if (held)
@@ -264,6 +324,7 @@ void DbfFileWriter::setDeleted(DbfFileHandle& file, DbfFileReader& records, std:
     file.requireWritable();
     const Hold hold(*this, file);
     refreshToWrite(file, records);
+    refuseIndexBeside(file.path(), records.header());
     records.checkIndex(file, index);
     const char mark = deleted ? '*' : ' ';
     const DbfHeader& header = records.header();
@@ -297,6 +358,11 @@ DbfFileWriter::Planned DbfFileWriter::plan(DbfFileHandle& file, DbfFileReader& r
         // ones: another writer appended without the lock.
         throw changedMeanwhile(file);
     }
+    refuseIndexBeside(file.path(), records.header());
+    // Records this handle placed after the end (counted with these, or read
+    // back into them at a savepoint) were let in as the first went there.
+    if (!changes.appends.empty() && changes.writtenAfterEnd == 0 && !m_placedAfterEnd)
+        refuseBytesPastTheEnd(file, records.header());
 
     std::vector<std::int64_t> touched;
     for (const auto& entry : changes.rewrites)
@@ -382,7 +448,13 @@ std::optional<DbfFileState> DbfFileWriter::writeChanges(DbfFileHandle& file, Dbf
     if (changes.empty())
         return std::nullopt;
     const Hold hold(*this, file);
-    const Planned planned = plan(file, records, changes);
+    writeJournaled(file, records, plan(file, records, changes));
+    // Under the lock still: no writer that takes it comes between.
+    return file.stampWrite();
+}
+
+void DbfFileWriter::writeJournaled(DbfFileHandle& file, DbfFileReader& records, const Planned& planned)
+{
     // Appends keep the journal as well as rewrites: it holds the size the
     // file goes back to, the only thing that ever cuts it.
     const bool appends = planned.appended > 0 || planned.inPlace > 0;
@@ -405,8 +477,8 @@ std::optional<DbfFileState> DbfFileWriter::writeChanges(DbfFileHandle& file, Dbf
             m_journalHeld = false;
             dbfjournal::remove(m_journal, file.path());
         }
-        // Under the lock still: no writer that takes it comes between.
-        return file.stampWrite();
+        // The records placed after the end are counted now.
+        m_placedAfterEnd = false;
     } catch (const DbfError&) {
         if (std::exchange(m_journalHeld, false)) {
             try {

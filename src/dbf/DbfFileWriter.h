@@ -105,6 +105,9 @@ private:
     static dbfjournal::OldImage oldImage(const DbfFileHandle& file, const DbfFileReader& records,
                                          const std::vector<RecordBlock>& blocks, bool appends);
     void writePlanned(DbfFileHandle& file, DbfFileReader& records, const Planned& planned);
+    // Writes one table's planned changes under its journal (none for a
+    // handle that is not durable); a failure puts back what was written.
+    void writeJournaled(DbfFileHandle& file, DbfFileReader& records, const Planned& planned);
 
     // Under the lock, before a write outside writeChanges(): the file as it
     // is now, refused (DbfError) when it no longer bears the table's name.
@@ -120,4 +123,7 @@ private:
     // This handle's statement keeps the journal now (its records placed
     // after the counted ones wait under it): not a dead writer's.
     bool m_journalHeld = false;
+    // This handle placed records after the counted ones (writeAfterEnd) that
+    // no statement has counted yet: the bytes there are its own to give back.
+    bool m_placedAfterEnd = false;
 };

@@ -1,6 +1,9 @@
 #include "dbf/DbfHeader.h"
 
 #include "dbf/DbfError.h"
+#include "dbf/TableFiles.h"
+
+#include <QFileInfo>
 
 #include <cstring>
 
@@ -142,6 +145,7 @@ DbfHeader DbfHeader::parse(const char* data, std::int64_t size, std::int64_t fil
     h.headerLength = declaredHeaderLength(data);
     h.recordLength = declaredRecordLength(data);
     h.codePageMark = std::uint8_t(data[kDbfCodePageByte]);
+    h.tableFlags = std::uint8_t(data[kDbfTableFlagsByte]);
 
     if (h.headerLength < kDbfPrefixSize + 1)
         corrupt(path, QStringLiteral("довжина заголовка замала"));
@@ -275,4 +279,18 @@ QByteArray DbfHeader::build(const DbfFieldDefs& defs, std::uint8_t codePageMark,
     }
     *d = kDbfHeaderTerminator;
     return out;
+}
+
+void refuseIndexBeside(const QString& path, const DbfHeader& header)
+{
+    if (!(header.tableFlags & kDbfIndexBesideFlag))
+        return;
+    const QFileInfo table(path);
+    for (const QLatin1String extension : {QLatin1String(".mdx"), QLatin1String(".cdx")}) {
+        if (const auto index = tablefiles::find(table.absolutePath(), table.completeBaseName() + extension)) {
+            throw DbfError(QStringLiteral("Файл %1: поруч лежить індекс %2 іншої програми, якого ця програма не "
+                                          "оновлює; зміни не збережено, щоб індекс не розійшовся з таблицею")
+                               .arg(path, *index));
+        }
+    }
 }

@@ -18,7 +18,7 @@
 // when its writer died, before the table was touched, and is dropped. Only
 // such a journal ever cuts a table: records past the header's count that no
 // journal of the program accounts for are left as they are, as every reader
-// ignores them.
+// ignores them, and no append writes over them (DbfFile::appendRecord).
 // A writer that takes no lock (neither flock nor a record lock) is not seen:
 // reads leave what it appends, but rows it appended while a statement of the
 // program's kept the journal go with that statement when it is put back, and

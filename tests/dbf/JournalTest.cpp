@@ -422,10 +422,10 @@ TEST_F(Journal, WhatAKilledStatementLeftPastTheCountIsCutOffUnderItsJournalOnEve
     }
 }
 
-TEST_F(Journal, RecordsPastTheCountThatNoJournalAccountsForStayUntilAnAppendWritesOverThem)
+TEST_F(Journal, ADirectAppendKilledBeforeItsCountIsCutBackByItsJournal)
 {
-    // A direct append killed before its count keeps no journal, as a record
-    // written in place keeps none.
+    // A direct append keeps the journal a statement keeps, so that what it
+    // left past the count is never taken for another program's records.
     const testsupport::ForkedEnd end = testsupport::RunForked([&] {
         testsupport::KillAfterStep("records", 0);
         DbfFile f = DbfFile::open(path, DbfFile::Access::ReadWrite);
@@ -434,18 +434,44 @@ TEST_F(Journal, RecordsPastTheCountThatNoJournalAccountsForStayUntilAnAppendWrit
         return QStringLiteral("the append ran to its end");
     });
     ASSERT_TRUE(end.killed) << end.said.toStdString();
-    const QByteArray left = readFile(path);
-    ASSERT_GT(left.size(), original.size());
-    ASSERT_FALSE(QFile::exists(journal));
+    ASSERT_GT(readFile(path).size(), original.size());
+    ASSERT_TRUE(QFile::exists(journal));
     EXPECT_EQ(DbfFile::open(path).recordCount(), kRecords);
-    EXPECT_EQ(DbfFile::open(path, DbfFile::Access::ReadWrite).recordCount(), kRecords);
-    EXPECT_EQ(readFile(path), left);
+    EXPECT_EQ(readFile(path), original);
+    EXPECT_FALSE(QFile::exists(journal));
 
     DbfFile f = DbfFile::open(path, DbfFile::Access::ReadWrite);
     f.appendRecord(recordOf(f, 12, QStringLiteral("Новий 12")).constData());
     EXPECT_EQ(f.recordCount(), kRecords + 1);
     EXPECT_EQ(readFile(path).size(), f.header().dataEnd() + 1);
     EXPECT_EQ(readField(DbfFile::open(path), 12, 2).toString(), QStringLiteral("Новий 12"));
+}
+
+TEST_F(Journal, RecordsPastTheCountThatNoJournalAccountsForStayAndNoAppendWritesOverThem)
+{
+    // Two records another program wrote after the counted ones, their count
+    // not yet written.
+    QByteArray left = original;
+    left.chop(1);
+    {
+        const DbfFile f = DbfFile::open(path);
+        left += recordOf(f, 12, QStringLiteral("Чужий 12")) + recordOf(f, 13, QStringLiteral("Чужий 13"));
+    }
+    left += char(0x1A);
+    writeFile(path, left);
+    EXPECT_EQ(DbfFile::open(path).recordCount(), kRecords);
+    EXPECT_EQ(DbfFile::open(path, DbfFile::Access::ReadWrite).recordCount(), kRecords);
+    EXPECT_EQ(readFile(path), left);
+
+    DbfFile f = DbfFile::open(path, DbfFile::Access::ReadWrite);
+    try {
+        f.appendRecord(recordOf(f, 12, QStringLiteral("Новий 12")).constData());
+        ADD_FAILURE() << "the append wrote over the other program's records";
+    } catch (const DbfError& e) {
+        EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+    }
+    EXPECT_EQ(readFile(path), left);
+    EXPECT_FALSE(QFile::exists(journal));
 }
 
 TEST_F(Journal, ALiveWritersRecordsAfterTheEndAreNeitherWaitedForNorCut)

@@ -425,6 +425,9 @@ RebuildResult rebuildTable(const RebuildStep& step)
     RebuildResult result;
     try {
         DbfFile table = DbfFile::open(tablePath);
+        // Packed, its records would move under the index another program
+        // keeps beside it and the program does not.
+        table.requireNoIndexBeside();
         // Records copied as stored move whole, a damaged value with them; it
         // is refused where a value is read, not here.
         table.setChecksValues(false);

@@ -30,8 +30,10 @@
 // "*.new" file can be half written. A link, a folder or anything else but a
 // file of the program's own at the table's name, the copy's or the
 // backup's is refused before anything is made, and left as it is
-// (safefiles::requireReplaceable). Whoever holds the table open lets go of
-// it before the rebuild (see TableHolders.h).
+// (safefiles::requireReplaceable), and so is a table kept with another
+// program's index, whose records would move under it (refuseIndexBeside).
+// Whoever holds the table open lets go of it before the rebuild (see
+// TableHolders.h).
 namespace service {
 
 struct RebuildStep {

@@ -55,6 +55,9 @@ bool recodeTable(const QString& path, int fd, std::uint8_t mark, TextCodec from,
     const QString target = QFileInfo(path).canonicalFilePath();
     try {
         DbfFile table = DbfFile::open(target);
+        // Recoded texts would be found under their old bytes in an index
+        // another program keeps beside the table, which the program does not.
+        table.requireNoIndexBeside();
         table.setChecksValues(false);  // only the texts' bytes are recoded
         const DbfHeader& header = table.header();
 

@@ -19,7 +19,9 @@
 // become what the tables hold for them: І, і as the Latin I, i; Ґ, ґ as Г,
 // г.) A ".cpg" beside a table that had no mark of ours then names the page
 // of its new mark. Such a table whose text has bytes of a page nobody can
-// tell is not marked: it is reported and keeps its bytes.
+// tell is not marked: it is reported and keeps its bytes. Nor is one that
+// would be recoded under an index another program keeps beside it
+// (refuseIndexBeside): it fails and keeps its bytes.
 //
 // The caller closes whatever holds the tables open before the pass (the
 // database connections) and reopens it afterwards: a table may be replaced

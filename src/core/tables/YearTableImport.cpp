@@ -174,6 +174,9 @@ void ImportIntoYearTable(const YearTableImport& import, const MemTable& file, co
     // goes into the table that took its place.
     const TableLock table(tablePath);
     safefiles::requireReplaceable(tablePath, backupPath);
+    // Rows changed or added in the copy would be missing from an index
+    // another program keeps beside the table, which the program does not.
+    DbfFile::open(tablePath).requireNoIndexBeside();
     safefiles::copyFile(tablePath, backupPath);
     const QString stagingPath = safefiles::stagedPathOf(tablePath);
     try {

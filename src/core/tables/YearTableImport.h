@@ -48,6 +48,8 @@ bool HasImportColumns(const YearTableImport& import, const MemTable& file);
 // The rows of `file` into the table at `tablePath`, whose state before the
 // import is kept at `backupPath`. The table's lock is held for the whole
 // import (TableLock). Throws DbfError (the table untouched but for its
-// backup), TableBusy when another writer keeps the lock.
+// backup), TableBusy when another writer keeps the lock. A table kept with
+// another program's index (refuseIndexBeside) is refused before anything
+// is written, its backup included.
 void ImportIntoYearTable(const YearTableImport& import, const MemTable& file, const QString& tablePath,
                          const QString& backupPath);
