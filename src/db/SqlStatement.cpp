@@ -156,6 +156,18 @@ void SqlStatement::mapConditionTexts()
     m_stmt = m_connection.d->prepare(m_sql, m_tables, m_written);
 }
 
+namespace {
+
+// Whether anything of a statement is compared with anything else: a
+// comparison, an expression it groups, sorts or picks its rows by, or the
+// SELECTs of a compound.
+bool meetsAnything(const sqltext::ComparedTexts& compared)
+{
+    return !compared.comparisons.empty() || !compared.sorted.empty() || !compared.compounds.empty();
+}
+
+}  // namespace
+
 void SqlStatement::compareAcrossPages()
 {
     // Most statements read tables of one page: they go as written.
@@ -169,9 +181,11 @@ void SqlStatement::compareAcrossPages()
         if (m_connection.d->ownTables && !m_connection.d->attached.count(name.toLower()))
             own.push_back(name);
     }
-    if (dos && !own.isEmpty()) {
+    if (dos && !own.isEmpty() && meetsAnything(sqltext::comparedTexts(m_sql))) {
         // What such a table or view holds was written by statements of its
-        // own: in which page its texts are is not known.
+        // own: in which page its texts are is not known, so nothing of it is
+        // compared with a cp866 table's texts. A plain copy between them
+        // compares nothing and goes as written.
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
         throw m_connection.d->error(

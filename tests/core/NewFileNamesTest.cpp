@@ -5,6 +5,7 @@
 // leaves nothing. Both ways of writing it are taken: a file without a name
 // until it is whole, and, where the file system makes none, a file under a
 // name of its own renamed without replacing.
+#include "support/FolderContents.h"
 #include "support/TestSupport.h"
 
 #include "core/files/SafeFiles.h"
@@ -47,29 +48,6 @@ public:
     UnnamedFileAnswer(const UnnamedFileAnswer&) = delete;
     UnnamedFileAnswer& operator=(const UnnamedFileAnswer&) = delete;
 };
-
-// What stands at a name, as lstat tells it, and where a link leads.
-struct Entry {
-    mode_t type = 0;
-    ino_t inode = 0;
-    QByteArray leadsTo;
-    bool operator==(const Entry&) const = default;
-};
-
-std::optional<Entry> entryAt(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    if (::lstat(name.constData(), &st) != 0)
-        return std::nullopt;
-    Entry entry{mode_t(st.st_mode & S_IFMT), st.st_ino, {}};
-    if (S_ISLNK(st.st_mode)) {
-        char target[4096];
-        const ssize_t n = ::readlink(name.constData(), target, sizeof target);
-        entry.leadsTo = QByteArray(target, int(std::max<ssize_t>(n, 0)));
-    }
-    return entry;
-}
 
 QStringList entriesOf(const QString& folder)
 {
@@ -137,7 +115,7 @@ TEST(NewFileNames, TheFileTakesTheFirstNameNothingStandsAtAndLeavesTheRest)
             if (c.before)
                 c.before(dir);
             QStringList found;
-            std::vector<std::optional<Entry>> standing;
+            std::vector<std::optional<testsupport::NameEntry>> standing;
             const QString taken = safefiles::writeNewFile(
                 namesIn(dir.path()),
                 [&](int fd) {
@@ -149,7 +127,7 @@ TEST(NewFileNames, TheFileTakesTheFirstNameNothingStandsAtAndLeavesTheRest)
                         if (name.endsWith(QLatin1String(".new")))
                             continue;
                         found << name;
-                        standing.push_back(entryAt(dir.file(name)));
+                        standing.push_back(testsupport::EntryAt(dir.file(name)));
                     }
                     return writeContents(fd);
                 },
@@ -157,7 +135,7 @@ TEST(NewFileNames, TheFileTakesTheFirstNameNothingStandsAtAndLeavesTheRest)
             EXPECT_EQ(taken, namesIn(dir.path())(c.taken));
             EXPECT_EQ(readFile(taken), QByteArray("new contents"));
             for (qsizetype i = 0; i < found.size(); ++i)
-                EXPECT_EQ(entryAt(dir.file(found.at(i))), standing.at(std::size_t(i))) << found.at(i).toStdString();
+                EXPECT_EQ(testsupport::EntryAt(dir.file(found.at(i))), standing.at(std::size_t(i))) << found.at(i).toStdString();
             if (QFileInfo::exists(dir.file(QStringLiteral("user.txt")))) {
                 EXPECT_EQ(readFile(dir.file(QStringLiteral("user.txt"))), QByteArray("user's"));
             }

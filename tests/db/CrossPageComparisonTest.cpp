@@ -394,8 +394,9 @@ TEST_F(CrossPageComparison, AJoinByTheSharedTextColumnOfBothPagesIsRefused)
 // gives, it is refused with the reason: replace() in a cp1251 text of a
 // cp866 one (the cp1251 text would come back in the cp866 form), a compound
 // query whose "*" cannot be spelt out (a sub-query without a name), a view
-// or table the engine holds itself beside a cp866 table (in which page its
-// texts are is not known). The forms that can be compared go as they are.
+// or table the engine holds itself compared with a cp866 table (in which
+// page its texts are is not known). The forms that can be compared go as
+// they are, and so does a statement that compares nothing of the two.
 TEST_F(CrossPageComparison, WhatCannotBeComparedByLettersIsRefused)
 {
     struct Case {
@@ -422,6 +423,9 @@ TEST_F(CrossPageComparison, WhatCannotBeComparedByLettersIsRefused)
          "SELECT K FROM \"Dos.dbf\" WHERE NAZ IN (SELECT NAZ FROM t)", true, ""},
         {"CREATE TEMP VIEW v AS SELECT NAZ FROM \"Win.dbf\"",
          "SELECT w.K FROM \"Win.dbf\" w JOIN v ON v.NAZ = w.NAZ ORDER BY 1", false, "1,2,3,5"},
+        // Nothing of the two is compared: a count, as a copy, goes as written.
+        {"CREATE TEMP TABLE t AS SELECT NAZ FROM \"Win.dbf\"",
+         "SELECT (SELECT COUNT(*) FROM t) * 100 + COUNT(*) FROM \"Dos.dbf\"", false, "404"},
     };
     for (const Case& c : cases) {
         const QString sql = QString::fromUtf8(c.sql);

@@ -10,6 +10,7 @@
 #include "excel/xlsx/XlsxWorkbook.h"
 
 #include "core/files/SafeFiles.h"
+#include "support/FolderContents.h"
 #include "support/ForkedChild.h"
 #include "support/TestSupport.h"
 
@@ -57,29 +58,6 @@ QStringList saveReport(const QString& folder)
 QStringList entriesOf(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// What stands at a name, as lstat tells it, and where a link leads.
-struct Entry {
-    mode_t type = 0;
-    ino_t inode = 0;
-    QByteArray leadsTo;
-    bool operator==(const Entry&) const = default;
-};
-
-std::optional<Entry> entryAt(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    if (::lstat(name.constData(), &st) != 0)
-        return std::nullopt;
-    Entry entry{mode_t(st.st_mode & S_IFMT), st.st_ino, {}};
-    if (S_ISLNK(st.st_mode)) {
-        char target[4096];
-        const ssize_t n = ::readlink(name.constData(), target, sizeof target);
-        entry.leadsTo = QByteArray(target, int(std::max<ssize_t>(n, 0)));
-    }
-    return entry;
 }
 
 // Whether the file at `path` reads as a workbook of one sheet.
@@ -143,11 +121,11 @@ TEST(WorkbookNames, WhatStandsAtTheWorkbooksNameStaysAndTheWorkbookTakesTheNext)
         TempFolder dir;
         c.plant(dir);
         const QStringList before = entriesOf(dir.path());
-        const std::optional<Entry> planted = entryAt(dir.file(kFirst));
+        const std::optional<testsupport::NameEntry> planted = testsupport::EntryAt(dir.file(kFirst));
 
         EXPECT_EQ(saveReport(dir.path()), QStringList{dir.file(kSecond)});
         EXPECT_TRUE(ui.questions.empty()) << ui.questions.front().text.toStdString();
-        EXPECT_EQ(entryAt(dir.file(kFirst)), planted) << "what stood at the name was replaced";
+        EXPECT_EQ(testsupport::EntryAt(dir.file(kFirst)), planted) << "what stood at the name was replaced";
         EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("none.xlsx")))) << "a workbook was made where it leads";
         if (QFileInfo::exists(dir.file(QStringLiteral("user.xlsx")))) {
             EXPECT_EQ(readFile(dir.file(QStringLiteral("user.xlsx"))), QByteArray("user's"));

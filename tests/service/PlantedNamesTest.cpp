@@ -5,6 +5,7 @@
 // refuses it with a message naming it, leaves it as it was planted, and
 // writes nothing through it.
 #include "ServiceTables.h"
+#include "support/FolderContents.h"
 #include "support/ExchangeSupport.h"
 #include "support/TestSupport.h"
 
@@ -57,30 +58,6 @@ const Plant kPlants[] = {
     {Kind::Pipe, "a pipe"},
     {Kind::Folder, "a folder"},
 };
-
-// What stands at a name, as lstat tells it, and where a link leads.
-struct Entry {
-    mode_t type = 0;
-    ino_t inode = 0;
-    nlink_t links = 0;
-    QByteArray leadsTo;
-    bool operator==(const Entry&) const = default;
-};
-
-std::optional<Entry> entryAt(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    if (::lstat(name.constData(), &st) != 0)
-        return std::nullopt;
-    Entry entry{mode_t(st.st_mode & S_IFMT), st.st_ino, st.st_nlink, {}};
-    if (S_ISLNK(st.st_mode)) {
-        char target[4096];
-        const ssize_t n = ::readlink(name.constData(), target, sizeof target);
-        entry.leadsTo = QByteArray(target, int(std::max<ssize_t>(n, 0)));
-    }
-    return entry;
-}
 
 // A small database folder with its reference folder, and beside it the
 // places a planted name may lead to: a file outside the folder, a medium
@@ -137,7 +114,7 @@ public:
             writeFile(path + QStringLiteral("/inside"), "kept");
             break;
         }
-        m_planted = entryAt(path);
+        m_planted = testsupport::EntryAt(path);
     }
 
     // Everything as planted: the entry itself, the file outside, the other
@@ -145,7 +122,7 @@ public:
     // content.
     void expectLeftAsPlanted() const
     {
-        EXPECT_EQ(entryAt(m_path), m_planted) << "what was planted is not left as it was";
+        EXPECT_EQ(testsupport::EntryAt(m_path), m_planted) << "what was planted is not left as it was";
         EXPECT_EQ(readFile(victim()), QByteArray("outside, not the program's")) << "the file outside was written";
         EXPECT_EQ(readFile(db("URZB.dbf")), liveTable) << "the other live table was written";
         EXPECT_FALSE(QFileInfo::exists(nowhere())) << "a file was made where the link leads";
@@ -160,7 +137,7 @@ private:
     testsupport::TempFolder m_dir;
     QString m_path;
     Kind m_kind = Kind::Pipe;
-    std::optional<Entry> m_planted;
+    std::optional<testsupport::NameEntry> m_planted;
 };
 
 // What an action said: the messages it showed and the failure it threw.
@@ -371,7 +348,7 @@ TEST(PlantedNames, TheCodePageStampWritesNoMarkThroughALink)
         ASSERT_EQ(kind == Kind::HardLink ? ::link(from.constData(), to.constData())
                                          : ::symlink(from.constData(), to.constData()),
                   0);
-        const std::optional<Entry> planted = entryAt(at);
+        const std::optional<testsupport::NameEntry> planted = testsupport::EntryAt(at);
 
         testsupport::RecordingSink sink;
         const StampReport report = StampCodePages(scene.db());
@@ -379,7 +356,7 @@ TEST(PlantedNames, TheCodePageStampWritesNoMarkThroughALink)
         const QString text = sink.texts().filter(at).value(0);
         EXPECT_TRUE(text.contains(QStringLiteral("залишено як є"))) << text.toStdString();
         EXPECT_EQ(readFile(scene.victim()), outside) << "written through the link";
-        EXPECT_EQ(entryAt(at), planted);
+        EXPECT_EQ(testsupport::EntryAt(at), planted);
     }
 }
 

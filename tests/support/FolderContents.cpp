@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -40,6 +43,21 @@ std::map<QString, QByteArray> FolderContents(const QString& root, FolderTimes ti
         contents[QDir(root).relativeFilePath(path)] = what;
     }
     return contents;
+}
+
+std::optional<NameEntry> EntryAt(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0)
+        return std::nullopt;
+    NameEntry entry{mode_t(st.st_mode & S_IFMT), st.st_ino, st.st_nlink, {}};
+    if (S_ISLNK(st.st_mode)) {
+        char target[4096];
+        const ssize_t n = ::readlink(name.constData(), target, sizeof target);
+        entry.leadsTo = QByteArray(target, int(std::max<ssize_t>(n, 0)));
+    }
+    return entry;
 }
 
 }  // namespace testsupport
