@@ -135,7 +135,8 @@ TEST(NewFileNames, TheFileTakesTheFirstNameNothingStandsAtAndLeavesTheRest)
             EXPECT_EQ(taken, namesIn(dir.path())(c.taken));
             EXPECT_EQ(readFile(taken), QByteArray("new contents"));
             for (qsizetype i = 0; i < found.size(); ++i)
-                EXPECT_EQ(testsupport::EntryAt(dir.file(found.at(i))), standing.at(std::size_t(i))) << found.at(i).toStdString();
+                EXPECT_EQ(testsupport::EntryAt(dir.file(found.at(i))), standing.at(std::size_t(i)))
+                    << found.at(i).toStdString();
             if (QFileInfo::exists(dir.file(QStringLiteral("user.txt")))) {
                 EXPECT_EQ(readFile(dir.file(QStringLiteral("user.txt"))), QByteArray("user's"));
             }
