@@ -38,8 +38,16 @@ std::optional<QString> obstacle(const QString& folder)
 {
     if (folder.isEmpty())
         return QStringLiteral("Не вказано каталог бази даних.");
-    if (!QFileInfo(folder).isDir())
+    if (!QFileInfo(folder).isDir()) {
+        // The file system keeps names as bytes; one that is not UTF-8 text
+        // reaches the program with its unreadable bytes as U+FFFD, a name
+        // under which nothing can be opened.
+        if (folder.contains(QChar::ReplacementCharacter))
+            return QStringLiteral("Каталог %1 не вдається відкрити: його ім'я або ім'я каталогу, в якому він лежить, "
+                                  "записано не в кодуванні UTF-8 (символи «�»). Перейменуйте каталог.")
+                .arg(folder);
         return QStringLiteral("Каталог %1 не знайдено.").arg(folder);
+    }
     if (!QFileInfo(ndiOf(folder)).isDir())
         return QStringLiteral("У каталозі %1 немає папки довідників NDI.").arg(folder);
     const ProgramValues& p = Program();

@@ -16,7 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 
+#include <filesystem>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -374,6 +376,39 @@ TEST(DatabaseFolder, AFolderHeldByAnotherCopyIsRefusedUntilThatCopyEndsHoweverIt
     EXPECT_EQ(outcomeOf(next).said, QStringLiteral("opened"));
     next.closeWriteChannel();
     EXPECT_TRUE(testsupport::Ended(next));
+}
+
+TEST(DatabaseFolder, AProgramFolderNamedInBytesThatAreNoTextIsToldAsSuchAndNotTakenForTheRoot)
+{
+    // "Пл" in cp1251, as an older system names a folder: no UTF-8 text.
+    testsupport::TempFolder temp;
+    const QByteArray folder = QFile::encodeName(temp.path()) + "/\xcf\xeb";
+    ASSERT_EQ(::mkdir(folder.constData(), 0777), 0);
+    const QByteArray child = QFile::encodeName(testsupport::binDir() + QStringLiteral("/app_folder_child"));
+    const QByteArray placed = folder + "/app_folder_child";
+    if (::link(child.constData(), placed.constData()) != 0) {
+        std::error_code error;
+        std::filesystem::copy_file(child.constData(), placed.constData(), error);
+        ASSERT_FALSE(error) << error.message();
+    }
+
+    // Neither a test nor the program can name such a folder in a QString:
+    // the copy is started through a link of a plain name, and the folder is
+    // cleared by its bytes.
+    const QByteArray way = QFile::encodeName(temp.path()) + "/way";
+    ASSERT_EQ(::symlink(folder.constData(), way.constData()), 0);
+    const auto cleared = qScopeGuard([&] {
+        ::unlink(placed.constData());
+        ::rmdir(folder.constData());
+    });
+
+    QProcess copy;
+    copy.start(temp.file(QStringLiteral("way/app_folder_child")), {});
+    ASSERT_TRUE(testsupport::Started(copy));
+    const CopyOutcome outcome = outcomeOf(copy);
+    EXPECT_EQ(outcome.said, QStringLiteral("refused")) << outcome.told.toStdString();
+    EXPECT_TRUE(outcome.told.contains(QStringLiteral("не в кодуванні UTF-8"))) << outcome.told.toStdString();
+    EXPECT_FALSE(outcome.told.contains(QStringLiteral("У каталозі / "))) << outcome.told.toStdString();
 }
 
 TEST(DatabaseFolder, APipeNamedLikeATableIsReportedAndTheFolderChangeGoesOn)

@@ -1,8 +1,10 @@
 // A second copy of the program, as far as the database folder goes: opens
-// the folder given as the program does and says "opened" or "refused" (the
-// message it was told goes to stderr). An opened folder is held until
-// stdin ends, as a running program holds it.
+// the folder given, or without one its own folder as the program does at
+// its start, and says "opened" or "refused" (the message it was told goes
+// to stderr). An opened folder is held until stdin ends, as a running
+// program holds it.
 #include "app/DatabaseFolder.h"
+#include "core/values/TextRoutines.h"
 #include "datamodule/Tdm.h"
 
 #include <QCoreApplication>
@@ -12,13 +14,11 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2)
-        return 2;
     createDataModule();
     int status = 0;
     {
         DatabaseFolder folder(dm(), QString());
-        const bool opened = folder.change(QString::fromLocal8Bit(argv[1]));
+        const bool opened = folder.change(argc < 2 ? AppFolder() : QString::fromLocal8Bit(argv[1]));
         std::printf(opened ? "opened\n" : "refused\n");
         std::fflush(stdout);
         if (opened) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 QVariant NullDefault(const QVariant& value, const QVariant& defaultValue)
 {
@@ -258,12 +259,18 @@ void EnsureDirectory(const QString& path, bool mayCreate)
 QString AppFolder()
 {
     static const QString folder = [] {
-        // Without an application object (tools, tests) the running file
-        // still names itself through /proc.
-        const QString dir = QCoreApplication::instance() != nullptr
-                                ? QCoreApplication::applicationDirPath()
-                                : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-        return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+        // The running file's own name, read through /proc as the file system
+        // has it. Qt's answer is empty where a folder on the way is named in
+        // bytes that are no text, and the program would take "/" for its
+        // folder; this one keeps the name with those bytes shown as "�", which
+        // the folder's opening then names (DatabaseFolder).
+        std::array<char, 4096> name{};
+        const ssize_t length = ::readlink("/proc/self/exe", name.data(), name.size());
+        const QString file = length > 0 && std::size_t(length) < name.size()
+                                 ? QFile::decodeName(QByteArray(name.data(), qsizetype(length)))
+                                 : QCoreApplication::applicationFilePath();
+        const QString dir = file.left(file.lastIndexOf(QLatin1Char('/')));
+        return dir + QLatin1Char('/');
     }();
     return folder;
 }

@@ -71,7 +71,8 @@ private:
 // raises "Помилка утворення каталогу: ..." when that fails, with the cause
 // (a file where a folder goes, no room, no right) in brackets after it.
 void EnsureDirectory(const QString& path, bool mayCreate);
-// The folder of the program file with a trailing separator, found once.
+// The folder of the program file with a trailing separator, found once; a
+// name that is no text holds U+FFFD where its bytes could not be read.
 QString AppFolder();
 
 // The trimmed first and second "-"-separated parts of a budget text
