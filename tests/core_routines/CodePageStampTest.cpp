@@ -13,12 +13,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <optional>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -440,4 +442,34 @@ TEST(CodePageStamp, AFileWhoseHeaderDoesNotParseIsLeftAsItIs)
             << shown.text.toStdString();
     EXPECT_EQ(markOf(sound), 0x65);
     EXPECT_EQ(report.marked, 1);
+}
+
+// A table named in cp1251 bytes, as an older system names a file, cannot be
+// reached through a path the program can spell: it is reported as such and
+// left as it is, and the folder's other tables are stamped.
+TEST(CodePageStamp, ATableNamedInBytesThatAreNoTextIsReportedAsSuchAndLeftAsItIs)
+{
+    TempFolder dir;
+    const QString other = dir.file(QStringLiteral("Other.dbf"));
+    makeTable(other, 0x03, 1);
+    const QString made = dir.file(QStringLiteral("made.dbf"));
+    makeTable(made, 0x03, 2);
+    const QByteArray bytes = testsupport::readFile(made);
+    // "Док.dbf" in cp1251.
+    const QByteArray raw = QFile::encodeName(dir.path()) + "/\xc4\xee\xea.dbf";
+    ASSERT_EQ(::rename(QFile::encodeName(made).constData(), raw.constData()), 0);
+    const auto removed = qScopeGuard([&] { ::unlink(raw.constData()); });
+
+    testsupport::RecordingSink sink;
+    const StampReport report = StampCodePages(dir.path());
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_TRUE(sink.shown[0].text.contains(QStringLiteral("не в кодуванні UTF-8")))
+        << sink.shown[0].text.toStdString();
+    EXPECT_EQ(report.failed, QStringList{QFile::decodeName(raw)});
+    QFile table;
+    const int fd = ::open(raw.constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(table.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    EXPECT_EQ(table.readAll(), bytes);
+    EXPECT_EQ(markOf(other), 0x65);
 }

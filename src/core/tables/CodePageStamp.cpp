@@ -259,6 +259,9 @@ QString whyNotStamped(StampOutcome outcome, bool inNdi)
                               "лише для читання, або "
                               "таких файлів два з іменами, що різняться лише великими й малими літерами; "
                               "таблицю й файл .cpg залишено як є");
+    if (outcome == StampOutcome::NoTextName)
+        return QStringLiteral("ім'я файлу записано не в кодуванні UTF-8 (символи «�»), тож програма не може "
+                              "звернутися до нього за іменем; файл не відкрито й не змінено. Перейменуйте його");
     if (outcome == StampOutcome::Damaged)
         return QStringLiteral("заголовок файлу пошкоджено; файл не змінено");
     if (outcome == StampOutcome::Untold)
@@ -385,7 +388,10 @@ StampReport StampCodePages(const QString& folder)
         for (const TableEntry& entry : tableEntries(listing, encoded)) {
             const QString filePath = path + QLatin1Char('/') + entry.name;
             const std::uint8_t mark = WantedCodePageMark(entry.name, inNdi);
-            const std::optional<StampOutcome> settled = settledWithoutWriting(::dirfd(listing), entry, mark);
+            std::optional<StampOutcome> settled = settledWithoutWriting(::dirfd(listing), entry, mark);
+            // Its name as a path would reach another file, or none.
+            if (!settled && QFile::encodeName(entry.name) != entry.raw)
+                settled = StampOutcome::NoTextName;
             const StampOutcome outcome = settled ? *settled : SetCodePageMark(filePath, mark);
             switch (outcome) {
             case StampOutcome::Recoded:
@@ -398,6 +404,7 @@ StampReport StampCodePages(const QString& folder)
             case StampOutcome::NotAFile:
             case StampOutcome::Linked:
             case StampOutcome::CpgForeign:
+            case StampOutcome::NoTextName:
             case StampOutcome::Damaged:
             case StampOutcome::Untold:
                 report.failed << filePath;

@@ -37,6 +37,7 @@ enum class StampOutcome {
     NotAFile,    // a pipe, a device or the like under a table's name: not opened
     Linked,      // needs a new mark but is a link or a second name of a file: nothing written
     CpgForeign,  // its ".cpg" would be rewritten but is no plain file of its own, or read-only: nothing written
+    NoTextName,  // named in bytes that are no UTF-8 text, so no path reaches it: not opened
     Failed,      // could not be opened, written or recoded: left as it was
 };
 
