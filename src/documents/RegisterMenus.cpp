@@ -105,19 +105,3 @@ void RegisterMenus::showPaymentTab(const QString& account, QChar fund)
     popup1Shown[8] = true;
     applyKinds(OrderKindsOfPaymentTab(account, fund));
 }
-
-bool RegisterMenus::offers(DocumentKind kind) const
-{
-    const auto item = [this](int i) { return popup5Shown[i] && popup5Enabled[i]; };
-    switch (kind) {
-    case DocumentKind::ExpenditureOrder:
-        return item(0);
-    case DocumentKind::OtherClientsOrder:
-        return item(1) || item(4);
-    case DocumentKind::CashOrder:
-        return item(2);
-    case DocumentKind::TransferOrder:
-        return item(3);
-    }
-    return false;
-}

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "documents/DocumentTypes.h"
-
 #include <QString>
 
 #include <array>
@@ -49,10 +47,4 @@ struct RegisterMenus {
     void showCommitmentTab();
     // The payment orders tab, then its kind set.
     void showPaymentTab(const QString& account, QChar fund);
-
-    // Whether the add button's order menu offers an order of `kind` now: an
-    // order is added only where the menu offers it, whichever way it is
-    // asked for (its key as well). Other clients' orders are offered under
-    // their own item and under "відновлення видатків".
-    bool offers(DocumentKind kind) const;
 };

@@ -11,7 +11,6 @@
 #include "documents/ui/TfrmR_Docum.h"
 #include "print/ReportPresenter.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -25,8 +24,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-
-#include <functional>
 
 namespace {
 
@@ -206,68 +203,6 @@ TEST_F(RegisterWindowTest, PrintKeyPrintsTheCurrentOrderOnEveryTab)
     QTest::keyClick(child<MemGrid>("gridZU")->view(), Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(presenter.shown, 1);
     EXPECT_TRUE(sink.shown.empty());
-}
-
-// The keys of the kinds of order add what the add button's menu offers for
-// the fund and account, and nothing it does not offer: the dialogs the
-// menu's items open and those the keys open are the same.
-TEST_F(RegisterWindowTest, TheOrderKeysAddWhatTheAddMenuOffers)
-{
-    // The dialogs the commands open, each closed at once.
-    const auto dialogsOf = [this](const QList<std::function<void()>>& commands) {
-        QSet<QString> names;
-        for (const auto& start : commands) {
-            // A key reaches the register's commands while it is the active
-            // window, as it is again once a dialog it opened has closed.
-            form.activateWindow();
-            EXPECT_TRUE(testsupport::waitActive(&form));
-            QTimer::singleShot(0, [&names] {
-                if (QWidget* dialog = QApplication::activeModalWidget()) {
-                    names << dialog->objectName();
-                    dialog->findChild<QAbstractButton*>(QStringLiteral("bCancel"))->click();
-                }
-            });
-            start();
-            // Where nothing opened, the look runs now, before the next command.
-            QCoreApplication::processEvents();
-        }
-        return names;
-    };
-
-    struct Case {
-        const char* fund;
-        QString account;
-        QSet<QString> offered;
-    };
-    const Case cases[] = {
-        {"1", generalAccount(), {"TfrmPayOrder", "TfrmPayOther", "TfrmPayCash"}},
-        {"1", transferAccount(), {"TfrmPayOrder", "TfrmPayOther", "TfrmPayCash", "TfrmPaySubv"}},
-        {"0", generalAccount(), {"TfrmPayOther"}},
-    };
-    auto* tabs = child<QTabWidget>("cxGrid1");
-    QTableView* grid = child<MemGrid>("gridZP")->view();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.fund + (QLatin1Char(' ') + c.account).toStdString());
-        tabs->setCurrentIndex(0);
-        child<ButtonEdit>("cbSK")->setText(QLatin1String(c.fund));
-        child<ButtonEdit>("aAccount")->setText(c.account);
-        tabs->setCurrentIndex(2);
-
-        QList<std::function<void()>> menuItems;
-        for (QAction* item : child<QMenu>("PopupMenu5")->actions()) {
-            if (item->isVisible() && item->isEnabled())
-                menuItems << [item] { item->trigger(); };
-        }
-        QList<std::function<void()>> keys;
-        for (const QKeyCombination key :
-             {QKeyCombination(Qt::Key_Insert), Qt::CTRL | Qt::Key_V, Qt::CTRL | Qt::Key_W, Qt::CTRL | Qt::Key_H})
-            keys << [grid, key] { QTest::keyClick(grid, key.key(), key.keyboardModifiers()); };
-
-        const QSet<QString> byMenu = dialogsOf(menuItems);
-        EXPECT_EQ(byMenu, c.offered);
-        const QSet<QString> byKeys = dialogsOf(keys);
-        EXPECT_EQ(byKeys, byMenu);
-    }
 }
 
 // A commitment is added on the commitments' tabs only: there the add button

@@ -388,11 +388,6 @@ void TfrmR_Docum::acInsertItemUFExecute()
 
 void TfrmR_Docum::newOrder(DocumentKind kind)
 {
-    // The keys of the kinds stay live whatever the fund and account; each
-    // adds only what the add button's menu offers for them, as its item
-    // would.
-    if (!m_register.menus().offers(kind))
-        return;
     if (m_register.prepareNewOrder(kind))
         openDialog(DialogOfKind(kind));
 }
