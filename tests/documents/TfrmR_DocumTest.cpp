@@ -205,6 +205,28 @@ TEST_F(RegisterWindowTest, PrintKeyPrintsTheCurrentOrderOnEveryTab)
     EXPECT_TRUE(sink.shown.empty());
 }
 
+// A commitment is added on the commitments' tabs only: there the add button
+// and Ctrl+Ins start the same (here refused for want of an account); on the
+// payment orders the grid's menu hides the item and Ctrl+Ins starts nothing.
+TEST_F(RegisterWindowTest, ANewCommitmentIsStartedOnItsOwnTabsOnly)
+{
+    auto* tabs = child<QTabWidget>("cxGrid1");
+    const char* const grids[] = {"gridZU", "gridZF", "gridZP"};
+    for (int tab : {0, 1}) {
+        SCOPED_TRACE(grids[tab]);
+        tabs->setCurrentIndex(tab);
+        child<QToolButton>("bAdd")->click();
+        const QStringList byButton = sink.takeTexts();
+        EXPECT_EQ(byButton, QStringList{QStringLiteral("Не вказано або невірний рахунок платника!")});
+        QTest::keyClick(child<MemGrid>(grids[tab])->view(), Qt::Key_Insert, Qt::ControlModifier);
+        EXPECT_EQ(sink.takeTexts(), byButton);
+    }
+    tabs->setCurrentIndex(2);
+    EXPECT_FALSE(child<QMenu>("PopupMenu1")->actions().at(4)->isVisible());
+    QTest::keyClick(child<MemGrid>("gridZP")->view(), Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(sink.takeTexts(), QStringList());
+}
+
 TEST_F(RegisterWindowTest, HelpOfTheActiveTab)
 {
     QStringList opened;

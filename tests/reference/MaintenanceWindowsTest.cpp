@@ -167,6 +167,65 @@ TEST(FundCodesWindow, CellChangesAreWrittenAndADoubleClickCloses)
         QStringLiteral("Special"));
 }
 
+// A new row is confirmed the same way whether "OK" is pressed or the grid
+// double-clicked: one without its name is refused with the message and the
+// window stays, one typed whole is stored and the window stays for the next.
+TEST(FundCodesWindow, ANewRowIsCheckedAndStoredByOkAndByADoubleClickAlike)
+{
+    reftest::app();
+    struct Road {
+        const char* how;
+        std::function<void(TfrmDictionary& window, int row)> confirm;
+    };
+    const Road roads[] = {
+        {"OK", [](TfrmDictionary& window, int) { window.findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click(); }},
+        {"a double click",
+         [](TfrmDictionary& window, int row) {
+             QTableView* view = window.grid()->view();
+             // As the system delivers one: a click, then the second press.
+             const QPoint cell = view->visualRect(view->model()->index(row, 1)).center();
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell);
+             QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell);
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.how);
+        ReferenceFolder folder;
+        RecordingSink sink;
+        dm().ADOConnection1.execute(QStringLiteral("DELETE FROM \"Rsk.dbf\" WHERE Sk = 3"));
+        bool stayed = false;
+        reftest::onNextModal([&](QWidget* w) {
+            auto* window = qobject_cast<TfrmDictionary*>(w);
+            ASSERT_NE(window, nullptr);
+            QTableView* view = window->grid()->view();
+            MemTable& funds = window->rows();
+
+            QTest::keyClick(view, Qt::Key_Insert);
+            const int row = funds.rowCount() - 1;
+            typeIntoCell(view, row, 1, QStringLiteral("3"));
+            road.confirm(*window, row);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Не вказано назву фонду!")});
+            ASSERT_TRUE(window->isVisible());
+            EXPECT_EQ(funds.value(row, QStringLiteral("Tag")).toInt(), 50);
+            EXPECT_TRUE(folder.rows(QStringLiteral("Rsk.dbf"), QStringLiteral("WHERE Sk = 3")).isEmpty());
+
+            typeIntoCell(view, row, 2, QStringLiteral("Fond 3"));
+            road.confirm(*window, row);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(window->isVisible());
+            EXPECT_EQ(funds.value(row, QStringLiteral("Tag")).toInt(), 0);
+            stayed = true;
+            window->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+        });
+        ShowFundDictionary();
+        EXPECT_TRUE(stayed);
+        const auto stored = folder.rows(QStringLiteral("Rsk.dbf"), QStringLiteral("WHERE Sk = 3"));
+        ASSERT_EQ(stored.size(), 1);
+        EXPECT_EQ(stored.value(0).value(QStringLiteral("NSK")).toString(), QStringLiteral("Fond 3"));
+    }
+}
+
 // A fund code changed to one another row holds is refused once; moving on
 // to another row, by the keyboard or the mouse, abandons the refused value
 // without refusing it again.

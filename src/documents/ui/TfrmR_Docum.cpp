@@ -167,10 +167,7 @@ void TfrmR_Docum::createToolBar()
     m_addButton->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     m_addButton->setToolTip(acInsertItemUF->toolTip());
     m_addButton->setStatusTip(acInsertItemUF->statusTip());
-    connect(m_addButton, &QToolButton::clicked, this, [this] {
-        if (m_register.activeTab() != DocumentTable::PaymentOrders)
-            acInsertItemUF->trigger();
-    });
+    connect(m_addButton, &QToolButton::clicked, acInsertItemUF, &QAction::trigger);
     bar->addWidget(m_addButton);
 
     bar->addAction(acUpdate);
@@ -379,6 +376,11 @@ void TfrmR_Docum::acExecExecute()
 
 void TfrmR_Docum::acInsertItemUFExecute()
 {
+    // A commitment is added on its own tabs: on the payment orders the add
+    // button only drops down the orders and the menus hide the item, so
+    // Ctrl+Ins starts nothing there either.
+    if (m_register.activeTab() == DocumentTable::PaymentOrders)
+        return;
     const RegisterDialog dialog = m_register.prepareNewCommitment();
     if (dialog != RegisterDialog::None)
         openDialog(dialog);

@@ -86,7 +86,9 @@ TfrmDictionary::TfrmDictionary(const DictionaryDescription& description, Diction
     grid->view()->setPalette(palette);
     grid->view()->viewport()->installEventFilter(this);
 
-    connect(grid, &MemGrid::activated, this, [this] { accept(); });
+    // Enter and a double click on a row confirm it as "OK" does: a new row
+    // is checked and stored first, and the window stays while it is new.
+    connect(grid, &MemGrid::activated, this, &TfrmDictionary::okClicked);
     connect(ui->BitBtn2, &QPushButton::clicked, this, &TfrmDictionary::okClicked);
     connect(ui->BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
 
