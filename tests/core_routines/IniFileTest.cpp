@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,16 @@ QByteArray cp1251(const QString& text)
 QByteArray utf8(const QString& text)
 {
     return text.toUtf8();
+}
+
+QByteArray utf16le(const QString& text)
+{
+    return QStringEncoder(QStringConverter::Utf16LE)(text);
+}
+
+QByteArray utf16be(const QString& text)
+{
+    return QStringEncoder(QStringConverter::Utf16BE)(text);
 }
 
 const QByteArray kUtf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
@@ -229,7 +240,7 @@ TEST(IniFile, AWriteKeepsTheFileAsItWasFoundButTheLineItChanges)
     const auto lines = [](const QStringList& texts, QByteArray (*encode)(const QString&), const char* end) {
         QByteArray out;
         for (const QString& text : texts)
-            out += encode(text) + end;
+            out += encode(text + QLatin1String(end));
         return out;
     };
     struct Case {
@@ -249,6 +260,10 @@ TEST(IniFile, AWriteKeepsTheFileAsItWasFoundButTheLineItChanges)
         {"UTF-8 with a byte-order mark before the section", kUtf8Mark + lines({header, oldName, chief}, utf8, "\r\n"),
          kUtf8Mark + lines({header, newName, chief}, utf8, "\r\n")},
         {"UTF-8, CR", lines({header, chief, oldName}, utf8, "\r"), lines({header, chief, newName}, utf8, "\r")},
+        {"UTF-16 as Notepad saves it", "\xFF\xFE" + lines({comment, header, oldName, chief}, utf16le, "\r\n"),
+         "\xFF\xFE" + lines({comment, header, newName, chief}, utf16le, "\r\n")},
+        {"UTF-16, big-endian, LF, a key added", "\xFE\xFF" + lines({header, chief}, utf16be, "\n"),
+         "\xFE\xFF" + lines({header, chief, newName}, utf16be, "\n")},
         {"code page 1251 with a line typed in UTF-8",
          lines({comment, header, oldName}, cp1251, "\r\n") + lines({chief}, utf8, "\r\n"),
          lines({comment, header, newName}, cp1251, "\r\n") + lines({chief}, utf8, "\r\n")},

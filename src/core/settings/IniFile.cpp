@@ -7,9 +7,12 @@
 #include "dbf/FileDescriptor.h"
 
 #include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QUtf8StringView>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -77,8 +80,8 @@ QString storedValue(QString value)
     return value;
 }
 
-// The first character of the text that UTF-8 has no form for: half of a
-// surrogate pair without the other half. 0 when there is none.
+// The first character of the text that UTF-8 and UTF-16 have no form for:
+// half of a surrogate pair without the other half. 0 when there is none.
 char32_t unpairedSurrogate(QStringView text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -91,23 +94,52 @@ char32_t unpairedSurrogate(QStringView text)
     return 0;
 }
 
-// Where the line starting at `at` ends: at its CR or LF, or at the end of
-// the file.
-qsizetype lineEndAt(QByteArrayView bytes, qsizetype at)
-{
-    while (at < bytes.size() && bytes[at] != '\r' && bytes[at] != '\n')
-        ++at;
-    return at;
-}
+// The bytes of a file as its code units: one byte each, or the two bytes of
+// UTF-16, where the file's line ends are found.
+class CodeUnits {
+public:
+    CodeUnits(QByteArrayView bytes, std::optional<QStringConverter::Encoding> encoding)
+        : m_bytes(bytes),
+          m_width(encoding == QStringConverter::Utf16LE || encoding == QStringConverter::Utf16BE ? 2 : 1),
+          m_bigEndian(encoding == QStringConverter::Utf16BE)
+    {
+    }
 
-// Where the next line starts after the line end at `end`: CR LF, LF, a
-// lone CR, or none at the end of the file.
-qsizetype nextLineAt(QByteArrayView bytes, qsizetype end)
-{
-    if (end == bytes.size())
-        return end;
-    return bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? end + 2 : end + 1;
-}
+    // Where the line starting at `at` ends: at its CR or LF, or at the end
+    // of the file (an odd last byte of UTF-16 with it).
+    qsizetype lineEndAt(qsizetype at) const
+    {
+        while (at + m_width <= m_bytes.size() && !isLineEnd(unitAt(at)))
+            at += m_width;
+        return at + m_width <= m_bytes.size() ? at : m_bytes.size();
+    }
+
+    // Where the next line starts after the line end at `end`: CR LF, LF, a
+    // lone CR, or none at the end of the file.
+    qsizetype nextLineAt(qsizetype end) const
+    {
+        if (end == m_bytes.size())
+            return end;
+        const qsizetype after = end + m_width;
+        const bool crLf = unitAt(end) == u'\r' && after + m_width <= m_bytes.size() && unitAt(after) == u'\n';
+        return crLf ? after + m_width : after;
+    }
+
+private:
+    static bool isLineEnd(char16_t unit) { return unit == u'\r' || unit == u'\n'; }
+
+    char16_t unitAt(qsizetype at) const
+    {
+        const auto byte = [this](qsizetype i) { return char16_t(static_cast<unsigned char>(m_bytes[i])); };
+        if (m_width == 1)
+            return byte(at);
+        return m_bigEndian ? char16_t(byte(at) << 8 | byte(at + 1)) : char16_t(byte(at + 1) << 8 | byte(at));
+    }
+
+    QByteArrayView m_bytes;
+    int m_width;
+    bool m_bigEndian;
+};
 
 }  // namespace
 
@@ -172,24 +204,32 @@ bool IniFile::save(QString* error) const
 
 void IniFile::parse(const QByteArray& bytes)
 {
-    static constexpr QByteArrayView kUtf8Mark("\xEF\xBB\xBF");
     m_lines.clear();
-    m_byteOrderMark = bytes.startsWith(kUtf8Mark) ? kUtf8Mark.toByteArray() : QByteArray();
     m_lineEnd.clear();
+    // A byte-order mark tells the encoding: UTF-8, or UTF-16 as Notepad
+    // saves "Unicode" text.
+    m_unicode = QStringConverter::encodingForData(bytes);
+    if (m_unicode != QStringConverter::Utf8 && m_unicode != QStringConverter::Utf16LE
+        && m_unicode != QStringConverter::Utf16BE)
+        m_unicode.reset();
+    m_byteOrderMark = m_unicode ? bytes.left(*m_unicode == QStringConverter::Utf8 ? 3 : 2) : QByteArray();
     const QByteArrayView all(bytes);
+    const CodeUnits units(all, m_unicode);
     bool allUtf8 = true;
     bool moreThanAscii = false;
     for (qsizetype at = m_byteOrderMark.size(); at < all.size();) {
-        const qsizetype end = lineEndAt(all, at);
-        const qsizetype next = nextLineAt(all, end);
+        const qsizetype end = units.lineEndAt(at);
+        const qsizetype next = units.nextLineAt(end);
         Line line;
         line.bytes = all.sliced(at, end - at).toByteArray();
         line.end = all.sliced(end, next - end).toByteArray();
-        // Text typed in an editor of today may stand among lines of code
-        // page 1251; a line of it reads as typed. Bytes that are no UTF-8
-        // are code page 1251's (a run of its Cyrillic letters is hardly ever
-        // valid UTF-8: its small letters never are).
-        if (QUtf8StringView(line.bytes).isValidUtf8()) {
+        if (m_unicode && *m_unicode != QStringConverter::Utf8) {
+            line.text = QStringDecoder(*m_unicode)(line.bytes);
+        } else if (QUtf8StringView(line.bytes).isValidUtf8()) {
+            // Text typed in an editor of today may stand among lines of code
+            // page 1251; a line of it reads as typed. Bytes that are no UTF-8
+            // are code page 1251's (a run of its Cyrillic letters is hardly
+            // ever valid UTF-8: its small letters never are).
             line.text = QString::fromUtf8(line.bytes);
             moreThanAscii = moreThanAscii || line.text.size() != line.bytes.size();
         } else {
@@ -201,18 +241,19 @@ void IniFile::parse(const QByteArray& bytes)
         m_lines.append(std::move(line));
         at = next;
     }
-    m_utf8 = !m_byteOrderMark.isEmpty() || (allUtf8 && moreThanAscii);
+    if (!m_unicode && allUtf8 && moreThanAscii)
+        m_unicode = QStringConverter::Utf8;
     if (m_lineEnd.isEmpty())
-        m_lineEnd = QByteArrayLiteral("\r\n");
+        m_lineEnd = encoded(QStringLiteral("\r\n"));
 }
 
 QByteArray IniFile::encoded(const QString& text, char32_t* refused) const
 {
-    if (!m_utf8)
+    if (!m_unicode)
         return codepage::encode(TextCodec::Cp1251, text, refused);
     if (refused)
         *refused = unpairedSurrogate(text);
-    return text.toUtf8();
+    return QStringEncoder(*m_unicode)(text);
 }
 
 QString IniFile::unstorableText() const

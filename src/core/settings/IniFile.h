@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringConverter>
+
+#include <optional>
 
 // An INI file as the settings file DA2Zur.INI is kept: in code page 1251
 // with CR LF line ends by the program, and in whatever else by the other
@@ -13,12 +16,14 @@
 // comments, the order of everything, the line ends (CR LF, LF or CR), a last
 // line without one and bytes no code page assigns stay byte for byte as
 // they were; writing the value a key already reads leaves its line as it
-// is, and a save that changes nothing leaves the file untouched. A line is
-// read as UTF-8 where its bytes are valid UTF-8, else in code page 1251.
-// Lines a write changes or adds are written in the file's encoding: UTF-8
-// where the file begins with UTF-8's byte-order mark (kept) or is all valid
-// UTF-8 holding more than ASCII, else code page 1251 (a new file, a plain
-// ASCII one); they end as the file's first line does, CR LF where none does.
+// is, and a save that changes nothing leaves the file untouched. A file
+// that begins with UTF-16's byte-order mark is read as UTF-16; in any other
+// a line is read as UTF-8 where its bytes are valid UTF-8, else in code page
+// 1251. Lines a write changes or adds are written in the file's encoding:
+// that of its byte-order mark (UTF-8 or UTF-16, the mark kept), UTF-8 where
+// the file is all valid UTF-8 holding more than ASCII, else code page 1251
+// (a new file, a plain ASCII one); they end as the file's first line does,
+// CR LF where none does.
 //
 // Sections and keys are found without regard to letter case; the first of
 // duplicate sections or keys counts. A value is read without the blanks
@@ -92,7 +97,8 @@ private:
 
     QString m_path;
     QList<Line> m_lines;
-    QByteArray m_byteOrderMark;     // kept before the first line
-    bool m_utf8 = false;            // the encoding of the lines written
+    QByteArray m_byteOrderMark;  // kept before the first line
+    // The encoding of the lines written: UTF-8 or UTF-16; none for code page 1251.
+    std::optional<QStringConverter::Encoding> m_unicode;
     QByteArray m_lineEnd = "\r\n";  // of the lines written
 };
