@@ -7,6 +7,8 @@
 #include "dbf/FileDescriptor.h"
 #include "dbf/TableFiles.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -34,13 +36,20 @@ std::optional<QString> cpgBeside(const QString& tablePath)
         } while (got < 0 && errno == EINTR);
         if (got <= 0)
             return std::nullopt;
-        // A byte-order mark before the name is not part of it.
-        QString text = QString::fromUtf8(bytes, got).trimmed();
-        if (text.startsWith(QChar(0xFEFF)))
-            text = text.mid(1).trimmed();
-        if (text.isEmpty())
+        // A byte-order mark before the name is not part of it; it tells the
+        // name's encoding, UTF-16 too, as Notepad saves "Unicode" text.
+        const QByteArrayView read(bytes, got);
+        const QString text =
+            QStringDecoder(QStringConverter::encodingForData(read).value_or(QStringConverter::Utf8))(read);
+        // The name is the first line that holds anything; a NUL ends it too,
+        // as in a file padded with NULs to a size.
+        const QStringView rest = QStringView(text).trimmed();
+        const auto end =
+            std::find_if(rest.begin(), rest.end(), [](QChar c) { return c == u'\n' || c == u'\r' || c == u'\0'; });
+        const QString name = rest.first(end - rest.begin()).trimmed().toString();
+        if (name.isEmpty())
             return std::nullopt;
-        return text.section(QLatin1Char('\n'), 0, 0).trimmed();
+        return name;
     } catch (const DbfError&) {
         return std::nullopt;  // not a file that can be read: as if there were none
     }

@@ -223,6 +223,42 @@ TEST(Settings, FailedWriteIsReportedAndKeepsTheFile)
     EXPECT_EQ(Program().SumK, QStringLiteral("коп."));  // memory keeps what was chosen
 }
 
+// The settings file as an editor of today saves it (UTF-8 with a byte-order
+// mark, LF): read as typed, and written in its own encoding, one section
+// still, the lines the program did not change kept as they were.
+TEST(Settings, AFileSavedInUtf8ReadsAndWritesAsTyped)
+{
+    SettingsFolder folder;
+    const QByteArray mark = QByteArrayLiteral("\xEF\xBB\xBF");
+    testsupport::writeFile(
+        folder.ini(), mark + QStringLiteral("[DBConnection]\nNameR=Школа\nNameK=Ірина ГРИЩЕНКО\nSumK=грн.\n").toUtf8());
+    LoadSettings();
+    EXPECT_EQ(Program().NameR, QStringLiteral("Школа"));
+    EXPECT_EQ(Program().NameK, QStringLiteral("Ірина ГРИЩЕНКО"));
+
+    testsupport::RecordingSink sink;
+    WritableProgram().SumK = QStringLiteral("коп.");
+    ASSERT_TRUE(SaveClosingSettings(std::nullopt));
+    EXPECT_EQ(testsupport::readFile(folder.ini()),
+              mark + QStringLiteral("[DBConnection]\nNameR=Школа\nNameK=Ірина ГРИЩЕНКО\nSumK=коп.\n").toUtf8());
+
+    WritableProgram().EDRPOU = QStringLiteral("02143345");
+    ASSERT_TRUE(SaveSettingsDialogValues());
+    EXPECT_TRUE(sink.shown.empty());
+    const QByteArray after = testsupport::readFile(folder.ini());
+    EXPECT_TRUE(after.startsWith(
+        mark
+        + QStringLiteral("[DBConnection]\nNameR=Школа\nNameK=Ірина ГРИЩЕНКО\nSumK=коп.\nEDRPOU=02143345\n").toUtf8()));
+    EXPECT_TRUE(after.contains(QStringLiteral("\nPKer=Керівник\n").toUtf8()));
+    EXPECT_EQ(after.count("[DBConnection]"), 1);
+
+    WritableProgram() = ProgramValues();
+    WritableProgram().DbDir = QFileInfo(folder.ini()).path() + QLatin1Char('/');
+    LoadSettings();
+    EXPECT_EQ(Program().NameK, QStringLiteral("Ірина ГРИЩЕНКО"));
+    EXPECT_EQ(Program().EDRPOU, QStringLiteral("02143345"));
+}
+
 // A name with a character the file's code page cannot hold is not written
 // as "?": the file stays as it was and the message says which character.
 TEST(Settings, ACharacterTheFileCannotHoldIsToldAndKeepsTheFile)

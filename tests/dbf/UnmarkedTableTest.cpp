@@ -8,6 +8,8 @@
 #include "dbf/DbfRecord.h"
 #include "dbf/DbfTable.h"
 
+#include <QStringEncoder>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -45,6 +47,12 @@ void makeTable(const QString& path, std::uint8_t mark, TextCodec page, int latin
         add(name);
 }
 
+// Text as Notepad saves "Unicode": UTF-16 after its byte-order mark.
+QByteArray utf16(const QString& text, QStringConverter::Encoding encoding)
+{
+    return QStringEncoder(encoding, QStringConverter::Flag::WriteBom)(text);
+}
+
 }  // namespace
 
 TEST(UnmarkedTable, TheMarkThenTheCpgThenTheWholeTextTellThePage)
@@ -74,6 +82,17 @@ TEST(UnmarkedTable, TheMarkThenTheCpgThenTheWholeTextTellThePage)
          "1251",
          TextCodec::Cp1251, 0, supplier, TextCodec::Cp1251, true},
         {".cpg LDID/38", 0, "T.cpg", "LDID/38", TextCodec::Cp866, 0, supplier, TextCodec::Cp866, true},
+        {".cpg padded with NULs", 0, "T.cpg", QByteArray("1251\0\0\0\0", 8), TextCodec::Cp1251, 0, supplier,
+         TextCodec::Cp1251, true},
+        {".cpg in UTF-16 with its byte-order mark", 0, "T.cpg",
+         utf16(QStringLiteral("1251"), QStringConverter::Utf16LE), TextCodec::Cp1251, 0, supplier, TextCodec::Cp1251,
+         true},
+        {".cpg in UTF-16, big-endian", 0, "T.cpg", utf16(QStringLiteral("866"), QStringConverter::Utf16BE),
+         TextCodec::Cp866, 0, supplier, TextCodec::Cp866, true},
+        {".cpg of lines ended by CR alone", 0, "T.cpg", "cp1251\rwritten by the exchange\r", TextCodec::Cp1251, 0,
+         supplier, TextCodec::Cp1251, true},
+        {"a huge .cpg: its first line", 0, "T.cpg", "ANSI 1251\r\n" + QByteArray(1 << 20, 'x'), TextCodec::Cp1251, 0,
+         supplier, TextCodec::Cp1251, true},
         {".CPG in capitals", 0, "T.CPG", "1251", TextCodec::Cp1251, 0, supplier, TextCodec::Cp1251, true},
         {".cpg names the page over the text",
          0,
