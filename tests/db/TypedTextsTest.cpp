@@ -97,6 +97,11 @@ TEST_F(TypedTexts, EveryFormOfComparisonFindsTheRowsOfBothPages)
         {"NAZ NOT IN ('x', %1, %2)", {"ІВАН", "Ірина"}, "2,3,4"},
         {"%1 IN (NAZ, 'x')", {"ҐАНОК"}, "2"},
         {"NAZ BETWEEN %1 AND %2", {"І", "ІЯ"}, "1,5"},
+        // In order a lone І sorts as the letter (the stand-in " of « sorts
+        // before the letters where « sorts after them: K = 3 is left out).
+        {"NAZ > %1 AND K <> 3", {"І"}, "1,4,5"},
+        {"NAZ >= %1 AND %2 > NAZ", {"І", "Й"}, "1,5"},
+        {"(NAZ > %1 OR NAZ = %1) AND K <> 3", {"Ірина"}, "4,5"},
         {"CASE NAZ WHEN %1 THEN 1 ELSE 0 END = 1", {"«Дар»"}, "3"},
         // The column inside an expression, and the text inside one.
         {"substr(NAZ, 1, 1) = %1", {"І"}, "1,5"},
