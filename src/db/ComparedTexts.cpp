@@ -82,6 +82,13 @@ constexpr const char* kAfterTables[] = {
 // Words that join two tables of a list, besides JOIN itself.
 constexpr const char* kJoinWords[] = {"LEFT", "RIGHT", "FULL", "INNER", "OUTER", "CROSS", "NATURAL"};
 
+// Whether an operator sets its sides in order: <, <=, >, >=.
+bool isOrdering(const QString& op)
+{
+    return op == QLatin1String("<") || op == QLatin1String("<=") || op == QLatin1String(">")
+           || op == QLatin1String(">=");
+}
+
 class Reader : private SqlTokens {
 public:
     explicit Reader(const QString& text) : SqlTokens(text) {}
@@ -145,6 +152,14 @@ private:
     void readCompounds();
     // The expressions the queries group, sort or pick their rows by.
     void readSorted();
+    // The texts inside what the comparisons set against each other that
+    // no operator stands beside, and those a function gives back too.
+    void readOperandTexts();
+    // The runs of tokens [first, last) that give what an operand compares:
+    // its own, or the first column of each SELECT of the sub-query it is.
+    std::vector<std::pair<std::size_t, std::size_t>> reaching(const Operand& operand) const;
+    // The first token that begins at `place` or after it.
+    std::size_t tokenFrom(qsizetype place) const;
 
     std::vector<int> m_depth;       // the parentheses open around each
     std::vector<int> m_scope;       // the query each lies in
@@ -608,16 +623,21 @@ void Reader::readComparisons()
             if (op == QLatin1String("<<") || op == QLatin1String(">>")
                 || (op == QLatin1String("=") && assigning == m_depth[i]))
                 continue;
+            const bool ordered = isOrdering(op);
             const auto left = rowMembers(expressionStart(i), i);
             const auto right = rowMembers(k, expressionEnd(k));
             if (!left.empty() && left.size() == right.size()) {
                 for (std::size_t m = 0; m < left.size(); ++m) {
                     m_out.comparisons.push_back({{operand(left[m].first, left[m].second),
-                                                  operand(right[m].first, right[m].second)}});
+                                                  operand(right[m].first, right[m].second)},
+                                                 false,
+                                                 false,
+                                                 ordered});
                 }
                 continue;
             }
             comparison.operands = {before(i), after(k)};
+            comparison.ordered = ordered;
         } else if ((word(i, "INSTR") || word(i, "REPLACE")
                     || ((word(i, "LIKE") || word(i, "GLOB")) && expressionStart(i) == i))
                    && symbol(i + 1, "(")) {
@@ -644,6 +664,7 @@ void Reader::readComparisons()
             if (!word(lowEnd, "AND"))
                 continue;
             comparison.operands = {before(withoutNot(i)), operand(i + 1, lowEnd), after(lowEnd + 1)};
+            comparison.ordered = true;
         } else if (word(i, "IN") && symbol(i + 1, "(")) {
             comparison.operands = {before(withoutNot(i))};
             const std::size_t end = withoutNot(i);
@@ -791,6 +812,94 @@ void Reader::readSorted()
     }
 }
 
+std::size_t Reader::tokenFrom(qsizetype place) const
+{
+    std::size_t low = 0;
+    std::size_t high = size();
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        if (at(middle).begin < place)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> Reader::reaching(const Operand& operand) const
+{
+    const std::size_t first = tokenFrom(operand.begin);
+    const std::size_t last = tokenFrom(operand.end);
+    if (last <= first)
+        return {};
+    if (!(symbol(first, "(") && word(first + 1, "SELECT") && closing(first) == last - 1))
+        return {{first, last}};
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (const int query : queriesIn(first)) {
+        const std::vector<OutputColumn>& columns = m_out.scopes[std::size_t(query)].columns;
+        if (!columns.empty() && !columns.front().all)
+            runs.emplace_back(tokenFrom(columns.front().begin), tokenFrom(columns.front().end));
+    }
+    return runs;
+}
+
+void Reader::readOperandTexts()
+{
+    // nullif(a, b) compares b with a, and gives a back.
+    std::vector<Comparison> comparisons = m_out.comparisons;
+    for (std::size_t i = 0; i + 1 < size(); ++i) {
+        if (!word(i, "NULLIF") || !symbol(i + 1, "("))
+            continue;
+        const auto arguments = listed(i + 1);
+        if (arguments.size() == 2)
+            comparisons.push_back({{operand(arguments[0].first, arguments[0].second),
+                                    operand(arguments[1].first, arguments[1].second)},
+                                   true});
+    }
+    // Each text goes with the innermost comparison of columns that holds
+    // it: in "instr(NAZ, 'x') > 0", with instr()'s.
+    struct Holder {
+        qsizetype length;
+        std::size_t comparison;
+        bool kept;
+    };
+    std::map<std::size_t, Holder> holders;  // by the token
+    for (std::size_t c = 0; c < comparisons.size(); ++c) {
+        const std::vector<Operand>& operands = comparisons[c].operands;
+        if (std::all_of(operands.begin(), operands.end(), [](const Operand& o) { return o.columns.empty(); }))
+            continue;  // compares nothing a table stores
+        for (std::size_t k = 0; k < operands.size(); ++k) {
+            const Holder here{operands[k].end - operands[k].begin, c, k == 0 && comparisons[c].keepsFirst};
+            for (const auto& [first, last] : reaching(operands[k])) {
+                // A sub-query's own texts are compared, if at all, in it.
+                for (std::size_t j = first; j < last; ++j) {
+                    const Token::Kind kind = at(j).kind;
+                    if ((kind != Token::String && kind != Token::Parameter) || m_scope[j] != m_scope[first])
+                        continue;
+                    const auto [held, added] = holders.try_emplace(j, here);
+                    if (!added && here.length < held->second.length)
+                        held->second = here;
+                }
+            }
+        }
+    }
+    std::vector<qsizetype> found;
+    for (const ComparedText& text : m_out.texts)
+        found.push_back(text.token.begin);
+    for (const auto& [j, holder] : holders) {
+        const Comparison& comparison = comparisons[holder.comparison];
+        std::vector<ColumnMention> columns;
+        for (const Operand& o : comparison.operands)
+            columns.insert(columns.end(), o.columns.begin(), o.columns.end());
+        if (holder.kept)
+            m_out.keptTexts.push_back({at(j), std::move(columns), true, comparison.ordered});
+        else if (std::find(found.begin(), found.end(), at(j).begin) == found.end())
+            m_out.texts.push_back({at(j), std::move(columns), true, comparison.ordered});
+    }
+    std::sort(m_out.texts.begin(), m_out.texts.end(),
+              [](const ComparedText& a, const ComparedText& b) { return a.token.begin < b.token.begin; });
+}
+
 ComparedTexts Reader::read()
 {
     readScopes();
@@ -805,6 +914,13 @@ ComparedTexts Reader::read()
         return at;
     };
     const auto withoutNot = [&](std::size_t at) { return at > 0 && word(at - 1, "NOT") ? at - 1 : at; };
+    // The operator the symbols [first, last) spell.
+    const auto operatorText = [&](std::size_t first, std::size_t last) {
+        QString op;
+        for (std::size_t j = first; j < last; ++j)
+            op += textOf(j);
+        return op;
+    };
     std::vector<std::size_t> parens;  // the open parentheses
     std::vector<bool> inList;         // for each: whether it opens an IN list
     // The depth of an UPDATE's SET list while it runs: its "=" assigns.
@@ -835,12 +951,16 @@ ComparedTexts Reader::read()
         const bool assigned = assigning == inList.size() && symbol(before, "=") && !(i >= 2 && symbol(i - 2, "=<>!"));
         const std::optional<std::size_t> caseStart = word(before, "WHEN") ? caseOperandStart(before) : std::nullopt;
         std::optional<std::vector<ColumnMention>> columns;
+        bool ordered = false;
         if (symbol(before, "=<>") && !assigned) {
             columns = leftOf(operatorStart(before));
+            ordered = isOrdering(operatorText(operatorStart(before), i));
         } else if (comparing(before) || word(before, "BETWEEN")) {
             columns = leftOf(withoutNot(before));
+            ordered = word(before, "BETWEEN");
         } else if (word(before, "AND") && i >= 3 && word(i - 3, "BETWEEN")) {
             columns = leftOf(withoutNot(i - 3));
+            ordered = true;
         } else if ((symbol(before, "(") || symbol(before, ",")) && !inList.empty() && inList.back()) {
             columns = leftOf(withoutNot(parens.back() - 1));
         } else if (caseStart) {
@@ -850,6 +970,7 @@ ComparedTexts Reader::read()
             while (symbol(k, "=<>!"))
                 ++k;
             columns = rightFrom(k);
+            ordered = isOrdering(operatorText(i + 1, k));
         } else if (comparing(i + 1)) {
             columns = rightFrom(i + 2);
         } else if (const auto column = inSubQuery(i + 1)) {
@@ -858,8 +979,9 @@ ComparedTexts Reader::read()
             columns = std::vector<ColumnMention>();  // a searched CASE's value: compared with nothing named
         }
         if (columns)
-            m_out.texts.push_back({t, std::move(*columns)});
+            m_out.texts.push_back({t, std::move(*columns), false, ordered});
     }
+    readOperandTexts();
     return std::move(m_out);
 }
 

@@ -10,8 +10,11 @@
 // Where a statement's texts meet the columns of its tables: each string
 // literal and each occurrence of a ":name" parameter beside a comparison
 // (=, <>, <, >, LIKE, GLOB, BETWEEN ... AND, an IN list, a simple CASE's
-// WHEN, [NOT] IN a sub-query's column), with the columns of what it is
-// compared with, each placed in the query it lies in. A caller that knows the tables' fields then tells
+// WHEN, [NOT] IN a sub-query's column), or inside what one compares (what
+// IS compares, a function's argument, a part of a concatenation, the
+// texts instr(), like(), glob(), replace() and nullif() search or compare),
+// with the columns of what it is compared with, each placed in the query
+// it lies in. A caller that knows the tables' fields then tells
 // whose column each is, and so the code page the text is to be compared
 // in: one statement may join tables of two pages. An UPDATE's assignments
 // and the values an INSERT writes are no comparisons. The expressions
@@ -83,6 +86,14 @@ struct ComparedText {
     // The columns of what it is compared with (those of a function's
     // arguments too); none for a value without columns.
     std::vector<ColumnMention> columns;
+    // Inside what is compared rather than beside the comparison: compared
+    // as a table stores its texts only where a column of texts is among
+    // the columns (a function's argument set against a number is no text
+    // of a table).
+    bool inside = false;
+    // Set against the columns by their order (<, <=, >, >=, BETWEEN), not
+    // only for being equal.
+    bool ordered = false;
 };
 
 // An expression a comparison sets against others, where it stands in the
@@ -112,11 +123,18 @@ struct Comparison {
     // Compares the texts' characters whatever their collation: LIKE, GLOB
     // and the functions.
     bool byCharacters = false;
+    // Sets them in order (<, <=, >, >=, BETWEEN), not only equal or not.
+    bool ordered = false;
 };
 
 struct ComparedTexts {
     std::vector<QueryScope> scopes;
     std::vector<ComparedText> texts;  // in the order of the text
+    // Texts and parameters a function compares and gives back too (in
+    // replace()'s text, nullif()'s first argument), with the columns they
+    // are compared with: compared in another form, what the function gives
+    // would change with them.
+    std::vector<ComparedText> keptTexts;
     std::vector<Comparison> comparisons;
     // The expressions a query groups, sorts or picks its rows by, which the
     // engine compares with each other: the terms of GROUP BY, ORDER BY and

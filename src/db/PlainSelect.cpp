@@ -9,6 +9,7 @@
 #include "db/SqlStatement.h"
 #include "db/SqlText.h"
 #include "db/StatementPulse.h"
+#include "db/TextOrder.h"
 #include "dbf/DbfFile.h"
 #include "dbf/DbfRecord.h"
 #include "dbf/Decimal.h"
@@ -661,7 +662,9 @@ std::optional<BoundTest> bindTest(const Test& t, const DbfFields& fields, const 
     if (bound.field->type == DbfType::Character && bound.test.literal == Test::Text) {
         // Compared as the table stores it, as the engine compares it
         // (SqlStatement): "«Дар»" finds the "\"Дар\"" of a cp866 table.
-        bound.test.text = codepage::nearest(codec, bound.test.text);
+        const bool ordered = bound.test.op == Test::Lt || bound.test.op == Test::Le || bound.test.op == Test::Gt
+                             || bound.test.op == Test::Ge;
+        bound.test.text = textorder::comparedForm(codec, bound.test.text, ordered);
         // Trailing blanks count in a pattern, not in an equality.
         QString text = bound.test.text;
         while (bound.test.op != Test::Like && text.endsWith(QLatin1Char(' ')))

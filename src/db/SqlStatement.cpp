@@ -4,6 +4,7 @@
 #include "db/ComparedTexts.h"
 #include "db/SqlConnectionPrivate.h"
 #include "db/SqlText.h"
+#include "db/TextOrder.h"
 #include "db/TextPages.h"
 #include "db/ValueKind.h"
 #include "dbf/ExactNumber.h"
@@ -36,11 +37,26 @@ SqlStatement::SqlStatement(SqlConnection& connection, const QString& sql) : m_co
 
 namespace {
 
-// A parameter's own name for the texts compared in one page, where it is
-// compared in another too or also written: "naz__cp866".
-QString pageParameterName(const QString& name, TextPage page)
+// How a text is compared: in the page of a table, and whether set in
+// order against a cp866 table's texts.
+struct TextForm {
+    TextPage page = TextPage::AsGiven;
+    bool ordered = false;
+    bool operator==(const TextForm&) const = default;
+};
+
+TextForm formOf(TextPage page, bool ordered)
 {
-    return name + (page == TextPage::Cp866 ? QStringLiteral("__cp866") : QStringLiteral("__cp1251"));
+    return {page, ordered && page == TextPage::Cp866};
+}
+
+// A parameter's own name for the texts compared in one form, where it is
+// compared in another too or also written: "naz__cp866".
+QString formParameterName(const QString& name, TextForm form)
+{
+    if (form.page == TextPage::Cp866)
+        return name + (form.ordered ? QStringLiteral("__cp866_order") : QStringLiteral("__cp866"));
+    return name + QStringLiteral("__cp1251");
 }
 
 // The page of each table a statement names, as its connection (the inside
@@ -98,28 +114,47 @@ void SqlStatement::mapConditionTexts()
 {
     const sqltext::ComparedTexts compared = sqltext::comparedTexts(m_sql);
     const TextPages pages = textPagesOf(*m_connection.d, m_tables, compared.scopes);
+    for (const sqltext::ComparedText& kept : compared.keptTexts) {
+        if (!(pages.pagesOf(kept.columns) & TextPages::Dos) || pages.of(kept) != TextPage::Cp866)
+            continue;
+        if (kept.token.kind == sqltext::Token::String) {
+            const QString value = sqltext::literalValue(m_sql, kept.token);
+            if (codepage::nearest(TextCodec::Cp866, value) == value)
+                continue;  // the same in either form
+        }
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw m_connection.d->error(
+            QStringLiteral("replace() чи nullif() порівнює текст таблиці кодової сторінки 866 із текстом, записаним у "
+                           "запиті чи переданим параметром, і повертає цей текст; таблиця записує літери І, Ґ, « » "
+                           "інакше, тож порівняти їх, не змінивши повернутого тексту, не можна"),
+            m_tables);
+    }
     std::vector<sqltext::Replacement> replacements;
-    std::map<qsizetype, TextPage> comparedParameters;  // by the place of the occurrence
+    std::map<qsizetype, TextForm> comparedParameters;  // by the place of the occurrence
     for (const sqltext::ComparedText& text : compared.texts) {
-        const TextPage page = pages.of(text);
+        // A text inside an expression set against no column of texts (a
+        // number, a date) is no text of a table.
+        const TextPage page =
+            text.inside && pages.pagesOf(text.columns) == TextPages::None ? TextPage::AsGiven : pages.of(text);
         if (text.token.kind == sqltext::Token::Parameter) {
-            comparedParameters[text.token.begin] = page;
+            comparedParameters[text.token.begin] = formOf(page, text.ordered);
             continue;
         }
         const std::optional<TextCodec> codec = codecOf(page);
         if (!codec)
             continue;
         const QString value = sqltext::literalValue(m_sql, text.token);
-        const QString mapped = codepage::nearest(*codec, value);
+        const QString mapped = textorder::comparedForm(*codec, value, text.ordered);
         if (mapped != value)
             replacements.push_back({text.token, sqltext::quotedLiteral(mapped)});
     }
 
     // Every occurrence of each parameter: one not compared (written, or
-    // handed to a function) keeps the text as given.
+    // given back) keeps the text as given.
     struct Occurrence {
         sqltext::Token token;
-        TextPage page;
+        TextForm form;
     };
     std::map<QString, std::vector<Occurrence>> occurrences;
     for (const sqltext::Token& t : sqltext::tokenize(m_sql)) {
@@ -127,25 +162,27 @@ void SqlStatement::mapConditionTexts()
             continue;
         const auto it = comparedParameters.find(t.begin);
         occurrences[m_sql.mid(t.begin + 1, t.length - 1).toLower()].push_back(
-            {t, it == comparedParameters.end() ? TextPage::AsGiven : it->second});
+            {t, it == comparedParameters.end() ? TextForm() : it->second});
     }
     m_parameterPages.clear();
     for (const auto& [name, found] : occurrences) {
-        std::vector<TextPage> distinct;
+        std::vector<TextForm> distinct;
         for (const Occurrence& o : found) {
-            if (std::find(distinct.begin(), distinct.end(), o.page) == distinct.end())
-                distinct.push_back(o.page);
+            if (std::find(distinct.begin(), distinct.end(), o.form) == distinct.end())
+                distinct.push_back(o.form);
         }
         auto& bound = m_parameterPages[name];
         if (distinct.size() == 1) {
-            bound.emplace_back(name, codecOf(distinct.front()));
+            bound.push_back({name, codecOf(distinct.front().page), distinct.front().ordered});
             continue;
         }
-        for (const TextPage page : distinct)
-            bound.emplace_back(page == TextPage::AsGiven ? name : pageParameterName(name, page), codecOf(page));
+        for (const TextForm form : distinct) {
+            const bool given = form.page == TextPage::AsGiven;
+            bound.push_back({given ? name : formParameterName(name, form), codecOf(form.page), form.ordered});
+        }
         for (const Occurrence& o : found) {
-            if (o.page != TextPage::AsGiven)
-                replacements.push_back({o.token, QLatin1Char(':') + pageParameterName(name, o.page)});
+            if (o.form.page != TextPage::AsGiven)
+                replacements.push_back({o.token, QLatin1Char(':') + formParameterName(name, o.form)});
         }
     }
     if (replacements.empty())
@@ -316,8 +353,12 @@ void SqlStatement::bind(const QString& name, const QVariant& value)
         bindNamed(m_stmt, name, value);
     } else {
         const bool text = ValueKindOf(value) == ValueKind::Text;
-        for (const auto& [bound, codec] : pages->second)
-            bindNamed(m_stmt, bound, text && codec ? QVariant(codepage::nearest(*codec, value.toString())) : value);
+        for (const BoundForm& form : pages->second) {
+            bindNamed(m_stmt, form.name,
+                      text && form.codec
+                          ? QVariant(textorder::comparedForm(*form.codec, value.toString(), form.ordered))
+                          : value);
+        }
     }
     if (m_copy)
         m_bound[name.toLower()] = value;

@@ -92,6 +92,9 @@ private:
     // Maps each text of its conditions, written in it, as the table of the
     // column it is compared with stores it (preparing it again when one
     // changes), and notes how the parameters' bound texts go the same way.
+    // Throws DataError where a function gives back a text of the statement
+    // that it compares with a cp866 table's text (replace('x І', NAZ, 'y')):
+    // it cannot be compared in that form without coming back in it.
     void mapConditionTexts();
     // Where texts of a cp866 table meet those of a cp1251 or a memory table
     // (a join, IN a sub-query, a compound query, a grouping over one),
@@ -119,9 +122,15 @@ private:
     std::map<QString, QVariant> m_bound;  // by lower-case name
     // The parameters of its conditions, by lower-case name: each name it is
     // bound under and the page its text is compared in there (none: a
-    // memory table's, as given). A parameter compared with columns of two
-    // pages, or also written, goes by a name for each (mapConditionTexts).
-    std::map<QString, std::vector<std::pair<QString, std::optional<TextCodec>>>> m_parameterPages;
+    // memory table's, as given), and whether it is set in order against a
+    // cp866 table's texts. A parameter compared in two ways, or also
+    // written, goes by a name for each (mapConditionTexts).
+    struct BoundForm {
+        QString name;
+        std::optional<TextCodec> codec;
+        bool ordered = false;
+    };
+    std::map<QString, std::vector<BoundForm>> m_parameterPages;
     int m_copied = -1;
 
     // Runs the plain copy once the statement has begun; false when the

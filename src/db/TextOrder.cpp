@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace textorder {
 namespace {
@@ -318,6 +319,37 @@ int compareUtf8(std::string_view a, std::string_view b)
         return 0;
     return compareTexts(Utf8Text{reinterpret_cast<const unsigned char*>(a.data()), a.size()},
                         Utf8Text{reinterpret_cast<const unsigned char*>(b.data()), b.size()});
+}
+
+QString comparedForm(TextCodec codec, QStringView text, bool ordered)
+{
+    if (!ordered || codec != TextCodec::Cp866)
+        return codepage::nearest(codec, text);
+    // Each І or і that no mark follows goes apart from the text around it,
+    // so that the place of its stand-in in the form is known.
+    QString out;
+    std::vector<std::pair<qsizetype, QChar>> letters;  // each stand-in's place, and the letter typed
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if ((c != u'\u0406' && c != u'\u0456') || (i + 1 < text.size() && text[i + 1].isMark()))
+            continue;
+        out += codepage::nearest(TextCodec::Cp866, text.mid(from, i - from));
+        letters.emplace_back(out.size(), text[i]);
+        out += QChar(c == u'\u0406' ? u'I' : u'i');
+        from = i + 1;
+    }
+    out += codepage::nearest(TextCodec::Cp866, text.mid(from));
+    std::vector<std::pair<qsizetype, QChar>> alone;
+    for (const auto& [at, letter] : letters) {
+        const bool before = at > 0 && isCyrillic(out[at - 1].unicode());
+        const bool after = at + 1 < out.size() && isCyrillic(out[at + 1].unicode());
+        if (!before && !after)
+            alone.emplace_back(at, letter);
+    }
+    for (const auto& [at, letter] : alone)
+        out[at] = letter;
+    return out;
 }
 
 }  // namespace textorder

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "dbf/CodePage.h"
+
+#include <QString>
 #include <QStringView>
 
 #include <string_view>
@@ -18,6 +21,15 @@
 namespace textorder {
 
 int compare(QStringView a, QStringView b);
+
+// A text of a statement as it is set against the texts a table of that
+// code page stores: as the table keeps it (codepage::nearest), so that
+// "«Дар»" equals the "\"Дар\"" of a cp866 table. Set in order (`ordered`:
+// <, >, BETWEEN) against a cp866 table's texts, a Ukrainian І or і whose
+// Latin stand-in would have no Cyrillic letter beside it, and so would sort
+// as a Latin letter, keeps its own letter, which sorts where the typed one
+// does.
+QString comparedForm(TextCodec codec, QStringView text, bool ordered);
 // The same over UTF-8 (the SQL engine's text): bytes that are no UTF-8 are
 // read as one replacement character each.
 int compareUtf8(std::string_view a, std::string_view b);
