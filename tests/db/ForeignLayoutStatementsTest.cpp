@@ -1,16 +1,23 @@
-// A table from which another program dropped a field the program's
-// statements name: each statement that names it is refused in the user's
-// words, naming the table and the field, and writes nothing.
+// Tables another program changed the structure of: a field dropped that the
+// program's statements name, a sum field left without decimals.
 #include "DbTestTables.h"
 
 #include "db/DataError.h"
+#include "db/MemTable.h"
 #include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+#include "dbf/DbfError.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace dbtest;
 
+// A field the program names that another program dropped: each statement
+// that names it is refused in the user's words, naming the table and the
+// field, and writes nothing.
 TEST(ForeignLayoutStatements, AFieldAnotherProgramDroppedIsNamedAndNothingIsWritten)
 {
     testsupport::TempFolder dir;
@@ -45,5 +52,53 @@ TEST(ForeignLayoutStatements, AFieldAnotherProgramDroppedIsNamedAndNothingIsWrit
         }
         EXPECT_EQ(message, QString::fromUtf8(c.message));
         EXPECT_EQ(testsupport::readFile(dir.file(QStringLiteral("PM.dbf"))), before);
+    }
+}
+
+// A register's buffer loaded from a table another program changed so that
+// its sum field keeps no decimals (N 17.0): a number with a fraction is
+// refused whole, naming the field and its layout, by the edit buffer and by
+// a change of a row alike, and the buffer keeps what it held; whole numbers
+// go in as before.
+TEST(ForeignLayoutStatements, AFractionIsNotRoundedIntoAFieldWithoutDecimals)
+{
+    testsupport::TempFolder dir;
+    makeTable(dir.path(), QStringLiteral("PM.dbf"), {c("ND", 10), n("S", 17)}, {{QStringLiteral("1"), 100}});
+    SqlConnection connection(dir.path());
+    SqlQuery load(connection, QStringLiteral("SELECT *, rowid AS RECNO FROM \"PM.dbf\""));
+    load.open();
+    MemTable& buffer = load.rows();
+    struct Case {
+        QVariant value;
+        const char* refusal;  // nullptr: kept
+    };
+    const Case cases[] = {
+        {QVariant(1200.5), "Поле S: значення 1200.5 не вміщується в поле N 17.0 без втрати знаків після крапки"},
+        {QVariant(-0.01), "Поле S: значення -0.01 не вміщується в поле N 17.0 без втрати знаків після крапки"},
+        {QVariant(QStringLiteral("12,25")),
+         "Поле S: значення 12,25 не вміщується в поле N 17.0 без втрати знаків після крапки"},
+        {QVariant(1200.0), nullptr},
+        {QVariant(qlonglong(7)), nullptr},
+        {QVariant(), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        const auto refusalOf = [](const std::function<void()>& write) {
+            try {
+                write();
+            } catch (const DbfError& e) {
+                EXPECT_TRUE(e.refusal() != nullptr);
+                return e.message();
+            }
+            return QString();
+        };
+        buffer.setCurrentRow(0);
+        buffer.edit();
+        EXPECT_EQ(refusalOf([&] { buffer.setFieldValue(u"S", c.value); }), QString::fromUtf8(c.refusal ? c.refusal : ""));
+        EXPECT_EQ(buffer.fieldValue(u"S"), c.refusal ? QVariant(qlonglong(100)) : MemTable::convert(buffer.field(1), c.value));
+        buffer.cancel();
+        EXPECT_EQ(refusalOf([&] { buffer.setValue(0, 1, c.value); }), QString::fromUtf8(c.refusal ? c.refusal : ""));
+        EXPECT_EQ(buffer.value(0, 1), c.refusal ? QVariant(qlonglong(100)) : MemTable::convert(buffer.field(1), c.value));
+        buffer.setValue(0, 1, qlonglong(100));
     }
 }
