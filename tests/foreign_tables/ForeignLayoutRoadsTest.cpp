@@ -30,11 +30,11 @@ namespace {
 // A road and the fields of its table a change takes.
 struct Road {
     const char* name;
-    QString table;      // in the database folder, or in NDI
-    bool reference;     // NDI
-    QString text;       // a text field the road writes
-    QString sum;        // a sum field the road writes; empty: none
-    QString date;       // a date field the road writes; empty: none
+    QString table;   // in the database folder, or in NDI
+    bool reference;  // NDI
+    QString text;    // a text field the road writes
+    QString sum;     // a sum field the road writes; empty: none
+    QString date;    // a date field the road writes; empty: none
 };
 
 struct Change {
@@ -142,36 +142,14 @@ const Change kChanges[] = {
 };
 
 const Road kRoads[] = {
-    {"NewOrder",
-     QStringLiteral("PM.dbf"),
-     false,
-     QStringLiteral("POLUT"),
-     QStringLiteral("S"),
+    {"NewOrder", QStringLiteral("PM.dbf"), false, QStringLiteral("POLUT"), QStringLiteral("S"), QStringLiteral("DA")},
+    {"ChangedOrder", QStringLiteral("PM.dbf"), false, QStringLiteral("POLUT"), QStringLiteral("S"),
      QStringLiteral("DA")},
-    {"ChangedOrder",
-     QStringLiteral("PM.dbf"),
-     false,
-     QStringLiteral("POLUT"),
-     QStringLiteral("S"),
+    {"RegisterLoad", QStringLiteral("PM.dbf"), false, QStringLiteral("POLUT"), QStringLiteral("S"),
      QStringLiteral("DA")},
-    {"RegisterLoad",
-     QStringLiteral("PM.dbf"),
-     false,
-     QStringLiteral("POLUT"),
-     QStringLiteral("S"),
-     QStringLiteral("DA")},
-    {"NewLegalCommitment",
-     QStringLiteral("URZB.dbf"),
-     false,
-     QStringLiteral("NDOC"),
-     QStringLiteral("S"),
+    {"NewLegalCommitment", QStringLiteral("URZB.dbf"), false, QStringLiteral("NDOC"), QStringLiteral("S"),
      QStringLiteral("DATER")},
-    {"BankRenamed",
-     QStringLiteral("Bnk.dbf"),
-     true,
-     QStringLiteral("NAZ"),
-     QString(),
-     QString()},
+    {"BankRenamed", QStringLiteral("Bnk.dbf"), true, QStringLiteral("NAZ"), QString(), QString()},
 };
 
 void PrintTo(const Change& c, std::ostream* out)

@@ -19,8 +19,8 @@ void put(const DbfField& field, char* record, const QVariant& value, TextCodec c
 {
     QVariant fitted = value;
     if (field.type == DbfType::Character && value.isValid() && !value.isNull()) {
-        QString text = value.typeId() == QMetaType::QDate ? value.toDate().toString(QStringLiteral("yyyyMMdd"))
-                                                          : value.toString();
+        QString text =
+            value.typeId() == QMetaType::QDate ? value.toDate().toString(QStringLiteral("yyyyMMdd")) : value.toString();
         fitted = text.left(field.length);
     }
     try {
