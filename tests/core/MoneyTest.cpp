@@ -154,7 +154,8 @@ TEST(Money, KopecksAFieldOfFewerDecimalsWouldRoundAwayAreRefused)
         }
         buffer.post();
         connection.execute(QStringLiteral("INSERT INTO \"T.dbf\" (ND, S) VALUES (:ND, :S)"),
-                           {{QStringLiteral("ND"), buffer.value(0, u"ND")}, {QStringLiteral("S"), buffer.value(0, u"S")}});
+                           {{QStringLiteral("ND"), buffer.value(0, u"ND")},
+                            {QStringLiteral("S"), buffer.value(0, u"S")}});
         SqlQuery read(connection, QStringLiteral("SELECT S FROM \"T.dbf\""));
         read.open();
         EXPECT_EQ(Money::fromVariant(read.rows().value(0, 0)), Money::fromKopecks(c.kopecks));

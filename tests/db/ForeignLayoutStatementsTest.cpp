@@ -94,11 +94,14 @@ TEST(ForeignLayoutStatements, AFractionIsNotRoundedIntoAFieldWithoutDecimals)
         };
         buffer.setCurrentRow(0);
         buffer.edit();
-        EXPECT_EQ(refusalOf([&] { buffer.setFieldValue(u"S", c.value); }), QString::fromUtf8(c.refusal ? c.refusal : ""));
-        EXPECT_EQ(buffer.fieldValue(u"S"), c.refusal ? QVariant(qlonglong(100)) : MemTable::convert(buffer.field(1), c.value));
+        EXPECT_EQ(refusalOf([&] { buffer.setFieldValue(u"S", c.value); }),
+                  QString::fromUtf8(c.refusal ? c.refusal : ""));
+        EXPECT_EQ(buffer.fieldValue(u"S"),
+                  c.refusal ? QVariant(qlonglong(100)) : MemTable::convert(buffer.field(1), c.value));
         buffer.cancel();
         EXPECT_EQ(refusalOf([&] { buffer.setValue(0, 1, c.value); }), QString::fromUtf8(c.refusal ? c.refusal : ""));
-        EXPECT_EQ(buffer.value(0, 1), c.refusal ? QVariant(qlonglong(100)) : MemTable::convert(buffer.field(1), c.value));
+        EXPECT_EQ(buffer.value(0, 1),
+                  c.refusal ? QVariant(qlonglong(100)) : MemTable::convert(buffer.field(1), c.value));
         buffer.setValue(0, 1, qlonglong(100));
     }
 }
