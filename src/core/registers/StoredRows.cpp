@@ -25,22 +25,21 @@ QString storedParameter(const QString& field)
     return QStringLiteral("was_") + field;
 }
 
-// Whether the number, stored with `decimals` decimals, would lose digits:
-// it is compared with its rounding four decimals further on, which no
-// double's binary noise reaches. Not a number, or one too large to compare,
-// is left to the table's writer.
-bool losesDecimals(const QVariant& value, int decimals)
+// Whether the number, stored with `decimals` decimals, fewer than a sum's
+// two, would lose kopecks. A field of two decimals or more rounds what lies
+// beyond them, as it always has. Not a number, or one too large to
+// compare, is left to the table's writer.
+bool losesKopecks(const QVariant& value, int decimals)
 {
-    const int fine = std::min(decimals + 4, 18);
     std::int64_t kept = 0;
-    std::int64_t exact = 0;
+    std::int64_t kopecks = 0;
     std::int64_t back = 0;
-    return exactnumber::units(value, decimals, kept) && exactnumber::units(value, fine, exact)
-           && decimal::rescale(kept, decimals, fine, back) && back != exact;
+    return decimals < 2 && exactnumber::units(value, decimals, kept) && exactnumber::units(value, 2, kopecks)
+           && decimal::rescale(kept, decimals, 2, back) && back != kopecks;
 }
 
-// A value a register writes keeps every digit: a number with more decimals
-// than the table's field keeps as it stands now (another program made an
+// A value a register writes keeps its kopecks: a number whose kopecks the
+// table's field as it stands now would round away (another program made an
 // N 17.2 an N 17.0) is refused whole before anything is written, rather
 // than rounded by the table's writer. Throws DataError with the refusal.
 void requireDigitsKept(SqlConnection& connection, const QString& table, const QVariantMap& values)
@@ -58,7 +57,7 @@ void requireDigitsKept(SqlConnection& connection, const QString& table, const QV
         if (field < 0 || !fraction(it.value()))
             continue;
         const MemField& column = layout.rows().field(field);
-        if (!column.isNumeric() || column.size == 0 || !losesDecimals(it.value(), column.decimals))
+        if (!column.isNumeric() || column.size == 0 || !losesKopecks(it.value(), column.decimals))
             continue;
         const QString number = it.value().toString();
         const FieldRefusal refusal = FieldRefusal::lostDecimals(column.name, number, column.decimals);
