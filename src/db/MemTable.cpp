@@ -1,6 +1,7 @@
 #include "db/MemTable.h"
 
 #include "db/ValueKind.h"
+#include "dbf/DbfError.h"
 #include "dbf/DbfRecord.h"
 #include "dbf/Decimal.h"
 #include "dbf/ExactNumber.h"
@@ -59,6 +60,25 @@ std::optional<double> numberOf(const QVariant& value)
                          ? value.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok)
                          : value.toDouble(&ok);
     return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+// A value written into a column of a table's N field without decimals (one
+// another program made of a sum field) that would lose its fraction there:
+// refused whole, as the table's writer refuses a number too wide for its
+// field, rather than rounded in the buffer and stored so (1200.50 as 1201).
+void requireWholeNumber(const MemField& field, const QVariant& value)
+{
+    if (field.type != MemFieldType::Integer || field.size == 0 || ValueKindOf(value) == ValueKind::Integer)
+        return;
+    const std::optional<double> d = numberOf(value);
+    if (!d || !std::isfinite(*d) || *d == std::floor(*d))
+        return;
+    const QString number = value.toString().trimmed();
+    const FieldRefusal refusal = FieldRefusal::lostDecimals(field.name, number, 0);
+    throw DbfError(QStringLiteral("Поле %1: значення %2 не вміщується в поле N %3.0 без втрати знаків після крапки")
+                       .arg(field.name, number)
+                       .arg(field.size),
+                   &refusal);
 }
 
 // A number's text as the number of its digits: the engine hands a value of
@@ -582,6 +602,7 @@ void MemTable::setValue(int row, int field, const QVariant& value)
     if (row < 0 || row >= rowCount() || field < 0 || field >= fieldCount())
         throw std::out_of_range("MemTable::setValue");
     const int stored = m_view[std::size_t(row)];
+    requireWholeNumber(m_fields[field], value);
     keepBeforeChange(stored);
     m_rows[std::size_t(stored)][field] = convert(m_fields[field], value);
     emit rowChanged(row);
@@ -801,6 +822,7 @@ void MemTable::setFieldValue(int field, const QVariant& value)
     requireBrowse("setFieldValue");
     if (field < 0 || field >= fieldCount())
         throw std::out_of_range("MemTable::setFieldValue");
+    requireWholeNumber(m_fields[field], value);
     m_buffer[field] = convert(m_fields[field], value);
 }
 

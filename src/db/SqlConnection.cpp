@@ -53,6 +53,24 @@ bool sameLayout(const MemFields& a, const MemFields& b)
     return true;
 }
 
+// The engine's words for a field that a statement names and its table
+// lacks (another program dropped or renamed it) in the user's: the tables
+// are named before them. Any other message as the engine gives it.
+QString inOwnWords(const QString& message, int tables)
+{
+    static const QRegularExpression noSuchColumn(QStringLiteral("^no such column: (.+)$"));
+    static const QRegularExpression noColumnNamed(QStringLiteral("^table .+ has no column named (.+)$"));
+    QString field;
+    if (const auto m = noColumnNamed.match(message); m.hasMatch())
+        field = m.captured(1);
+    else if (const auto m = noSuchColumn.match(message); m.hasMatch())
+        field = m.captured(1).section(QLatin1Char('.'), -1);
+    if (field.isEmpty())
+        return message;
+    return (tables > 1 ? QStringLiteral("жодна з таблиць не має поля %1") : QStringLiteral("у таблиці немає поля %1"))
+        .arg(field);
+}
+
 }  // namespace
 
 int SqlConnection::Private::collectTables(void* data, int action, const char* table, const char*, const char*,
@@ -477,7 +495,8 @@ sqlite3_stmt* SqlConnection::Private::prepare(QString& sql, QStringList& tables,
         }
         // The engine names the tables as it finds them: a text it refused
         // before, or a table it held already, is named by the text.
-        throw error(message, known.isEmpty() ? tablesNamedIn(text) : known);
+        const QStringList named = known.isEmpty() ? tablesNamedIn(text) : known;
+        throw error(inOwnWords(message, int(named.size())), named);
     }
     throw error(QStringLiteral("забагато таблиць"), known);
 }

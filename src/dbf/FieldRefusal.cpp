@@ -150,6 +150,14 @@ FieldRefusal FieldRefusal::tooLarge(const QString& field, const QString& number,
     return refusal;
 }
 
+FieldRefusal FieldRefusal::lostDecimals(const QString& field, const QString& number, int decimals)
+{
+    FieldRefusal refusal{field, Reason::Decimals};
+    refusal.number = number;
+    refusal.room = decimals;
+    return refusal;
+}
+
 QString RefusedCharacterText(char32_t ch, bool* invisible)
 {
     const bool none = showsNothing(ch);
@@ -215,6 +223,13 @@ QString FieldRefusal::reasonText(const QString& name) const
     case Reason::TooLarge:
         return QStringLiteral("Число %1 завелике для поля «%2»: воно вміщує не більше %3.")
             .arg(grouped(number), name, grouped(largest));
+    case Reason::Decimals:
+        if (room == 0)
+            return QStringLiteral("Число %1 не можна зберегти в полі «%2» без втрати: поле вміщує лише цілі числа.")
+                .arg(grouped(number), name);
+        return QStringLiteral("Число %1 не можна зберегти в полі «%2» без втрати: поле вміщує не більше %3 після "
+                              "крапки.")
+            .arg(grouped(number), name, CharactersText(room));
     }
     return {};
 }

@@ -16,11 +16,12 @@ struct FieldRefusal {
         Broken,     // half of a character cut in two (a lone surrogate)
         TooLarge,   // a number with more digits than the numeric field holds
         Protected,  // the file is protected from writing; `field` names the file
+        Decimals,   // a number with more decimals than the numeric field keeps (kopecks of an N n.0)
     };
     QString field;  // the table's column (Protected: the file's name)
     Reason reason = Reason::TooLong;
     char32_t character = 0;  // Character, Control: the one refused
-    int room = 0;            // TooLong: the field's width
+    int room = 0;            // TooLong: the field's width; Decimals: the decimals it keeps
     bool ellipsis = false;   // TooLong: the text holds an ellipsis, stored as three points
     // Where the text was read when a statement copied it from a table: that
     // table as the statement names it, its record (from 1) and its field,
@@ -28,7 +29,7 @@ struct FieldRefusal {
     QString sourceTable{};
     qint64 sourceRecord = 0;
     QString sourceField{};
-    QString number = {};   // TooLarge: the number as it would be stored ("1000000241999.00")
+    QString number = {};   // TooLarge, Decimals: the number as given ("1000000241999.00")
     QString largest = {};  // TooLarge: the largest the field holds ("999999999999.99")
     int cause = 0;         // Protected: the system's errno of a write test, 0 for the read-only mark
 
@@ -40,6 +41,9 @@ struct FieldRefusal {
 
     // A number too large for the numeric field `field` of N length.decimals.
     static FieldRefusal tooLarge(const QString& field, const QString& number, int length, int decimals);
+    // A number whose decimals the numeric field `field` of `decimals`
+    // decimals would round away (kopecks of a sum in an N 12.0 field).
+    static FieldRefusal lostDecimals(const QString& field, const QString& number, int decimals);
 
 private:
     QString reasonText(const QString& name) const;

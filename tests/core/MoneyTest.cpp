@@ -74,8 +74,8 @@ TEST(Money, ASumTooWideForItsColumnIsRefusedWithItsOwnDigits)
         {"S0", 100000000000000, "Поле S0: значення 1000000000000.00 не вміщується в поле N 15.2"},
         {"S0", -99999999999999, "Поле S0: значення -999999999999.99 не вміщується в поле N 15.2"},
         {"S0", 123456789012345678, "Поле S0: значення 1234567890123456.78 не вміщується в поле N 15.2"},
-        {"N", 99999999999949, nullptr},
-        {"N", 99999999999950, "Поле N: значення 999999999999.50 не вміщується в поле N 12.0"},
+        {"N", 99999999999900, nullptr},
+        {"N", 100000000000000, "Поле N: значення 1000000000000.00 не вміщується в поле N 12.0"},
         {"F", 123456789012345678, nullptr},
     };
     for (const Case& c : cases) {
@@ -104,6 +104,62 @@ TEST(Money, ASumTooWideForItsColumnIsRefusedWithItsOwnDigits)
                                  "не більше 999 999 999 999.99."));
     }
     table.cancel();
+}
+
+// A register's buffer loaded from a table another program changed so that
+// its sum field keeps fewer decimals (N 17.0, N 17.1): a sum whose kopecks
+// it would round away is refused whole, in the user's words under the
+// window's caption, and nothing reaches the buffer or the table; a sum the
+// field keeps whole goes in.
+TEST(Money, KopecksAFieldOfFewerDecimalsWouldRoundAwayAreRefused)
+{
+    struct Case {
+        int decimals;  // of the table's S
+        std::int64_t kopecks;
+        const char* refusal;  // under the caption "Сума"; nullptr: stored
+    };
+    const Case cases[] = {
+        {0, 120050, "Число 1 200.50 не можна зберегти в полі «Сума» без втрати: поле вміщує лише цілі числа."},
+        {0, -1, "Число -0.01 не можна зберегти в полі «Сума» без втрати: поле вміщує лише цілі числа."},
+        {0, 120000, nullptr},
+        {1, 120055,
+         "Число 1 200.55 не можна зберегти в полі «Сума» без втрати: поле вміщує не більше 1 знака після крапки."},
+        {1, 120050, nullptr},
+        {2, 120055, nullptr},
+    };
+    const FieldLabels labels{{QStringLiteral("S"), QStringLiteral("Сума")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.decimals << " " << c.kopecks);
+        testsupport::TempFolder folder;
+        DbfFile::create(folder.file(QStringLiteral("T.dbf")),
+                        {{QStringLiteral("ND"), DbfType::Character, 10, 0},
+                         {QStringLiteral("S"), DbfType::Numeric, 17, c.decimals}},
+                        0x65);
+        SqlConnection connection(folder.path());
+        SqlQuery load(connection, QStringLiteral("SELECT *, rowid AS RECNO FROM \"T.dbf\""));
+        load.open();
+        MemTable& buffer = load.rows();
+        buffer.append();
+        buffer.setFieldValue(u"ND", QStringLiteral("1"));
+        QString refusal;
+        try {
+            SetMoneyField(buffer, u"S", Money::fromKopecks(c.kopecks));
+        } catch (const DbfError& e) {
+            refusal = labels.describe(e);
+        }
+        EXPECT_EQ(refusal, QString::fromUtf8(c.refusal ? c.refusal : ""));
+        if (c.refusal) {
+            EXPECT_TRUE(buffer.fieldValue(u"S").isNull());
+            continue;
+        }
+        buffer.post();
+        connection.execute(QStringLiteral("INSERT INTO \"T.dbf\" (ND, S) VALUES (:ND, :S)"),
+                           {{QStringLiteral("ND"), buffer.value(0, u"ND")},
+                            {QStringLiteral("S"), buffer.value(0, u"S")}});
+        SqlQuery read(connection, QStringLiteral("SELECT S FROM \"T.dbf\""));
+        read.open();
+        EXPECT_EQ(Money::fromVariant(read.rows().value(0, 0)), Money::fromKopecks(c.kopecks));
+    }
 }
 
 TEST(Money, EverySumGoesThroughAMemoryTableAStatementAndARecordToTheKopeck)

@@ -26,11 +26,11 @@ TEST(FailedStatementNames, ARefusedStatementNamesItsTablesOnEveryRoad)
         const char* message;
     };
     const Case cases[] = {
-        {"SELECT NOSUCH FROM Win.dbf", "Помилка запиту (Win.dbf): no such column: NOSUCH"},
+        {"SELECT NOSUCH FROM Win.dbf", "Помилка запиту (Win.dbf): у таблиці немає поля NOSUCH"},
         {"SELECT K FROM Win.dbf WHERE", "Помилка запиту (Win.dbf): incomplete input"},
         {"SELECT K FROM \"Win.dbf\" a JOIN Dos.dbf b ON a.K = b.K",
          "Помилка запиту (Win.dbf, Dos.dbf): ambiguous column name: K"},
-        {"UPDATE Dos.dbf SET NOSUCH = 1", "Помилка запиту (Dos.dbf): no such column: NOSUCH"},
+        {"UPDATE Dos.dbf SET NOSUCH = 1", "Помилка запиту (Dos.dbf): у таблиці немає поля NOSUCH"},
         {"SELECT K FROM Dos.dbf; SELECT K FROM Win.dbf", "Помилка запиту (Dos.dbf): у тексті більше одного оператора"},
         {"SELECT nosuch(K) FROM Dos.dbf", "Помилка запиту (Dos.dbf): no such function: nosuch"},
     };

@@ -5,6 +5,11 @@
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+#include "dbf/Decimal.h"
+#include "dbf/ExactNumber.h"
+#include "dbf/FieldRefusal.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +23,51 @@ QString keyParameter(const QString& field)
 QString storedParameter(const QString& field)
 {
     return QStringLiteral("was_") + field;
+}
+
+// Whether the number, stored with `decimals` decimals, fewer than a sum's
+// two, would lose kopecks. A field of two decimals or more rounds what lies
+// beyond them, as it always has. Not a number, or one too large to
+// compare, is left to the table's writer.
+bool losesKopecks(const QVariant& value, int decimals)
+{
+    std::int64_t kept = 0;
+    std::int64_t kopecks = 0;
+    std::int64_t back = 0;
+    return decimals < 2 && exactnumber::units(value, decimals, kept) && exactnumber::units(value, 2, kopecks)
+           && decimal::rescale(kept, decimals, 2, back) && back != kopecks;
+}
+
+// A value a register writes keeps its kopecks: a number whose kopecks the
+// table's field as it stands now would round away (another program made an
+// N 17.2 an N 17.0) is refused whole before anything is written, rather
+// than rounded by the table's writer. Throws DataError with the refusal.
+void requireDigitsKept(SqlConnection& connection, const QString& table, const QVariantMap& values)
+{
+    const auto fraction = [](const QVariant& v) {
+        const int kind = v.typeId();
+        return exactnumber::holds(v) || kind == QMetaType::Double || kind == QMetaType::Float;
+    };
+    if (std::none_of(values.cbegin(), values.cend(), fraction))
+        return;
+    SqlQuery layout(connection, QStringLiteral("SELECT * FROM ") + QuotedFileName(table) + QStringLiteral(" LIMIT 0"));
+    layout.open();
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const int field = layout.rows().fieldIndex(it.key());
+        if (field < 0 || !fraction(it.value()))
+            continue;
+        const MemField& column = layout.rows().field(field);
+        if (!column.isNumeric() || column.size == 0 || !losesKopecks(it.value(), column.decimals))
+            continue;
+        const QString number = it.value().toString();
+        const FieldRefusal refusal = FieldRefusal::lostDecimals(column.name, number, column.decimals);
+        throw DataError(QStringLiteral("Файл %1: Поле %2: значення %3 не вміщується в поле N %4.%5 без втрати знаків "
+                                       "після крапки")
+                            .arg(table, column.name, number)
+                            .arg(column.size)
+                            .arg(column.decimals),
+                        &refusal);
+    }
 }
 
 }  // namespace
@@ -188,6 +238,7 @@ void StoredRows::keepWritten(MemTable& buffer, int row, const QStringList& writt
 
 void StoredRows::insert(MemTable& buffer, int row, const QVariantMap& values) const
 {
+    requireDigitsKept(m_connection, m_table, values);
     QStringList columns;
     QStringList parameters;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
@@ -220,6 +271,7 @@ void StoredRows::keepLoadedKey(MemTable& buffer, int row, const QVariantMap& val
 
 bool StoredRows::update(MemTable& buffer, int row, const QVariantMap& values, const QVariantMap& previousKey) const
 {
+    requireDigitsKept(m_connection, m_table, values);
     QVariantMap parameters = values;
     QStringList sets;
     for (auto it = values.cbegin(); it != values.cend(); ++it)

@@ -69,6 +69,16 @@ void SetMoneyField(MemTable& table, QStringView field, Money amount)
     const int index = table.requireField(field);
     const MemField& column = table.field(index);
     if (column.isNumeric() && column.size > 0) {
+        // A column of fewer decimals (a table another program changed to
+        // N 12.0) would round the kopecks away: the sum is refused whole.
+        if (column.decimals < 2 && amount.kopecks() % decimal::pow10(2 - column.decimals) != 0) {
+            const FieldRefusal refusal = FieldRefusal::lostDecimals(column.name, amount.toString(), column.decimals);
+            throw DbfError(QStringLiteral("Поле %1: значення %2 не вміщується в поле N %3.%4 без втрати копійок")
+                               .arg(column.name, amount.toString())
+                               .arg(column.size)
+                               .arg(column.decimals),
+                           &refusal);
+        }
         std::int64_t stored = 0;
         if (!decimal::rescale(amount.kopecks(), 2, column.decimals, stored)
             || int(decimal::format(stored, column.decimals).size()) > column.size) {

@@ -69,7 +69,8 @@ Money MoneySum(const MemTable& table, QStringView field);
 
 // Puts a sum into a money column of the table's current row or edit buffer,
 // to the kopeck. When the column's width is known, a sum wider than the
-// column can store is refused here with its own digits, as typed. An unknown
-// name throws std::invalid_argument; a sum too wide, DbfError with the field's
-// refusal, which a window tells by its caption (FieldLabels::describe).
+// column can store is refused here with its own digits, as typed, and so is
+// one with kopecks that a column of fewer decimals would round away. An
+// unknown name throws std::invalid_argument; such a sum, DbfError with the
+// field's refusal, which a window tells by its caption (FieldLabels::describe).
 void SetMoneyField(MemTable& table, QStringView field, Money amount);
