@@ -99,11 +99,23 @@ private:
         std::int64_t inPlace = 0;   // records placed after the end already
     };
     Planned plan(DbfFileHandle& file, DbfFileReader& records, const DbfChanges& changes);
+    // How the file ended past the counted records before a statement's
+    // first new record went there: its size, and the bytes that lay there
+    // (an end mark, another program's padding, or nothing). Records given
+    // back leave the file so again, whatever the statement wrote there.
+    struct Tail {
+        std::int64_t fileSize = 0;
+        QByteArray bytes;
+    };
+    static Tail tailOf(const DbfFileHandle& file, const DbfFileReader& records);
+    // The tail to put back for the statement's new records: the one found
+    // before this handle placed any after the end, else the file's now.
+    Tail tailToPutBack(const DbfFileHandle& file, const DbfFileReader& records) const;
     // What the journal keeps to put the file back as it was before the
-    // records of `blocks` were rewritten and, with `appends`, records were
+    // records of `blocks` were rewritten and, with a `tail`, records were
     // placed after the counted ones.
     static dbfjournal::OldImage oldImage(const DbfFileHandle& file, const DbfFileReader& records,
-                                         const std::vector<RecordBlock>& blocks, bool appends);
+                                         const std::vector<RecordBlock>& blocks, const Tail* tail);
     void writePlanned(DbfFileHandle& file, DbfFileReader& records, const Planned& planned);
     // Writes one table's planned changes under its journal (none for a
     // handle that is not durable); a failure puts back what was written.
@@ -126,4 +138,6 @@ private:
     // This handle placed records after the counted ones (writeAfterEnd) that
     // no statement has counted yet: the bytes there are its own to give back.
     bool m_placedAfterEnd = false;
+    // How the file ended before those records went there.
+    Tail m_tailFound;
 };
