@@ -117,6 +117,11 @@ void requireRoomAfterEnd(const DbfFileHandle& file, const DbfHeader& header)
 
 }  // namespace
 
+void DbfFileWriter::requireRoomForAppends(const DbfFileHandle& file, const DbfHeader& header)
+{
+    refuseBytesPastTheEnd(file, header);
+}
+
 class DbfFileWriter::Hold {
 public:
     Hold(DbfFileWriter& writer, DbfFileHandle& file) : m_writer(writer), m_file(file) { m_file.lock(); }

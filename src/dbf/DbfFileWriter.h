@@ -18,6 +18,7 @@
 #include <vector>
 
 class DbfFileHandle;
+struct DbfHeader;
 class DbfFileReader;
 
 namespace dbfjournal {
@@ -79,6 +80,9 @@ public:
     void discardAfterEnd(DbfFileHandle& file, DbfFileReader& records);
     void setDeleted(DbfFileHandle& file, DbfFileReader& records, std::int64_t index, bool deleted);
     void setCodePageMark(DbfFileHandle& file, DbfFileReader& records, std::uint8_t mark);
+    // Refuses (DbfError naming the file), as an append does, a table with
+    // bytes past its counted records that new records would write over.
+    static void requireRoomForAppends(const DbfFileHandle& file, const DbfHeader& header);
 
 private:
     // Holds the table's lock for its own length, let go through unlock().
