@@ -1,16 +1,18 @@
 // The ways the program builds a table anew and puts it in the old one's
 // place (a pack, from the table's own structure or from a template; the
 // import of an exchange file; the recoding to another code page; a clearing
-// that puts the empty template in the table's place), over a
-// table another program keeps with an index beside it, which the header
-// tells readers to open: the records would move or change under an index
-// the program does not keep, so each is refused and leaves every file of
-// the folder as it was. The flag without the index file stops none of them.
+// or a build that puts a template, filled or empty, in the table's place),
+// over a table another program keeps with an index beside it, which the
+// header tells readers to open: the records would move or change under an
+// index the program does not keep, so each is refused and leaves every file
+// of the folder as it was. The flag without the index file stops none of
+// them.
 #include "support/TestSupport.h"
 
 #include "app/service/DatabaseService.h"
 #include "app/service/TableRebuild.h"
 #include "core/tables/CodePageStamp.h"
+#include "core/tables/StagedTable.h"
 #include "core/tables/WorkTables.h"
 #include "core/tables/YearTableImport.h"
 #include "db/MemTable.h"
@@ -125,6 +127,17 @@ const Road kRoads[] = {
      [](const QString& folder) {
          try {
              CopyTableFromTemplate(folder, QStringLiteral("ZVSHABL.dbf"), QStringLiteral("ZV.dbf"));
+             return true;
+         } catch (const DbfError&) {
+             return false;
+         }
+     }},
+    {"StagedFromTemplate",
+     [](const QString& folder) {
+         try {
+             StagedTable staged(folder, QStringLiteral("ZV.dbf"));
+             staged.startFromTemplate(QStringLiteral("ZVSHABL.dbf"));
+             staged.place();
              return true;
          } catch (const DbfError&) {
              return false;
