@@ -305,40 +305,6 @@ bool mayWriteOver(const QString& path)
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(name.constData(), W_OK) == 0;
 }
 
-void writeWholeFile(const QString& target, const std::function<bool(int fd)>& write)
-{
-    RequireOwnName(target);
-    // A rename in a folder open to writing would replace a file nobody may
-    // write all the same.
-    if (!mayWriteOver(target))
-        throw DbfError(QStringLiteral("Файл %1 лише для читання; його залишено як є").arg(target));
-    struct stat st {};
-    const bool existed = ::stat(native(target).constData(), &st) == 0;
-    const QString staged = ownStagePathOf(target);
-    FileDescriptor out = CreateOwnFile(staged, O_WRONLY, existed ? (st.st_mode & 0777) : 0666);
-    // The old file's permissions whole: the creation mask took bits away.
-    if (existed)
-        ::fchmod(out.get(), st.st_mode & 07777);
-    bool written = false;
-    try {
-        written = write(out.get());
-    } catch (...) {
-        removeQuietly(staged);
-        throw;
-    }
-    if (!written || ::fsync(out.get()) != 0 || !out.close()) {
-        const int err = errno;
-        removeQuietly(staged);
-        throw DbfError(QStringLiteral("Файл %1: помилка запису (%2)").arg(target, causeOf(err)));
-    }
-    moveInPlace(staged, target);
-}
-
-void writeWholeFile(const QString& target, const QByteArray& bytes)
-{
-    writeWholeFile(target, [&](int fd) { return WriteAt(fd, bytes.constData(), std::size_t(bytes.size()), 0); });
-}
-
 namespace {
 
 // Gives `staged` the name `target` unless a file has that name: 0 when it
@@ -436,6 +402,61 @@ void setUnnamedFileAnswer(int err)
 void setNamingNotice(NamingNotice notice)
 {
     namingNotice = notice;
+}
+
+void writeWholeFile(const QString& target, const std::function<bool(int fd)>& write)
+{
+    RequireOwnName(target);
+    // A rename in a folder open to writing would replace a file nobody may
+    // write all the same.
+    if (!mayWriteOver(target))
+        throw DbfError(QStringLiteral("Файл %1 лише для читання; його залишено як є").arg(target));
+    struct stat st {};
+    const bool existed = ::stat(native(target).constData(), &st) == 0;
+    // The contents go into a file no name shows until they are durable: a
+    // run killed meanwhile leaves nothing. It then takes a name of this
+    // call alone and at once the target's, so that the stage stands only
+    // between those two steps. Where no such file is made (a file system
+    // without them, a folder that refuses it), the file is made under that
+    // name from the start, and a kill leaves it there.
+    const QString staged = ownStagePathOf(target);
+    FileDescriptor out = createUnnamedFile(QFileInfo(target).absolutePath());
+    const bool unnamed = out.get() >= 0;
+    if (!unnamed)
+        out = CreateOwnFile(staged, O_WRONLY, existed ? (st.st_mode & 0777) : 0666);
+    // The old file's permissions whole: the creation mask took bits away.
+    if (existed)
+        ::fchmod(out.get(), st.st_mode & 07777);
+    const auto dropStaged = [&] {
+        if (!unnamed)
+            removeQuietly(staged);
+    };
+    bool written = false;
+    try {
+        written = write(out.get());
+    } catch (...) {
+        dropStaged();
+        throw;
+    }
+    if (!written || ::fsync(out.get()) != 0) {
+        const int err = errno;
+        dropStaged();
+        throw DbfError(QStringLiteral("Файл %1: помилка запису (%2)").arg(target, causeOf(err)));
+    }
+    if (unnamed) {
+        if (const int err = nameUnnamedFile(out.get(), staged))
+            throw DbfError(QStringLiteral("Файл %1: помилка запису (%2)").arg(target, causeOf(err)));
+    } else if (!out.close()) {
+        const int err = errno;
+        dropStaged();
+        throw DbfError(QStringLiteral("Файл %1: помилка запису (%2)").arg(target, causeOf(err)));
+    }
+    moveInPlace(staged, target);
+}
+
+void writeWholeFile(const QString& target, const QByteArray& bytes)
+{
+    writeWholeFile(target, [&](int fd) { return WriteAt(fd, bytes.constData(), std::size_t(bytes.size()), 0); });
 }
 
 QString writeNewFile(const std::function<QString(int n)>& nameFor, const std::function<bool(int fd)>& write,

@@ -64,9 +64,14 @@ void copyFileUnlocked(const QString& source, const QString& target, DbfFile::Own
 bool IsStagedCopy(const QString& fileName);
 
 // Writes `bytes` as the whole new contents of `target` (a settings file, a
-// PDF), under a name of this call alone, durable, and renamed over it; the
-// file keeps its permissions. A file marked read-only, or one the user may
-// not write, is refused and left as it is.
+// PDF) into a file without a name (as writeNewFile does), durable, which
+// then takes a name of this call alone and at once is renamed over the
+// target: a killed run leaves nothing but between those two steps. Where
+// the file system makes no file without a name, the file is written under
+// that name from the start, the target's name with a random number and
+// ".new" added, which a kill leaves behind. The file keeps its
+// permissions. A file marked read-only, or one the user may not write, is
+// refused and left as it is.
 void writeWholeFile(const QString& target, const QByteArray& bytes);
 // The same with the contents written by `write` into the new file, open for
 // writing at its start (a PDF of thousands of pages, never held in memory
