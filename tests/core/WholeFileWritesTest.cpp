@@ -31,7 +31,8 @@ TEST(WholeFileWrites, AWriteKilledHalfWayLeavesTheFileAsItWas)
     };
     const Case cases[] = {
         {"a file system that makes files without a name", 0, {QStringLiteral("^settings\\.ini$")}},
-        {"one that makes none", EOPNOTSUPP,
+        {"one that makes none",
+         EOPNOTSUPP,
          {QStringLiteral("^settings\\.ini$"), QStringLiteral("^settings\\.ini\\.[0-9a-f]{16}\\.new$")}},
     };
     for (const Case& c : cases) {
@@ -52,8 +53,8 @@ TEST(WholeFileWrites, AWriteKilledHalfWayLeavesTheFileAsItWas)
         EXPECT_TRUE(end.killed) << end.said.toStdString();
         EXPECT_EQ(readFile(target), QByteArray("[old]\nvalue=1\n"));
         const QStringList left =
-            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                       QDir::Name);
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         ASSERT_EQ(left.size(), c.left.size()) << left.join(QLatin1Char(' ')).toStdString();
         for (qsizetype i = 0; i < left.size(); ++i)
             EXPECT_TRUE(QRegularExpression(c.left.at(i)).match(left.at(i)).hasMatch()) << left.at(i).toStdString();
