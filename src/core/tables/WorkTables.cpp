@@ -91,6 +91,10 @@ void CopyTableFromTemplate(const QString& folder, const QString& templateName, c
 
 void RefuseClearingIndexedTable(const QString& table)
 {
+    // A work table is the program's own, made anew before every use: no
+    // other program keeps it, nor an index of it.
+    if (IsWorkTable(QFileInfo(table).fileName()))
+        return;
     struct stat st {};
     if (::lstat(QFile::encodeName(table).constData(), &st) != 0)
         return;

@@ -33,7 +33,8 @@ void CopyTableFromTemplate(const QString& folder, const QString& templateName, c
 // program keeps its index beside it: that index would name rows the new
 // table lacks, and the new header would no longer tell readers to open it.
 // Only the header's flags are read, so a table too damaged to open is
-// still cleared; nothing at `table` refuses nothing.
+// still cleared; nothing at `table`, or a work table (the program's own),
+// refuses nothing.
 void RefuseClearingIndexedTable(const QString& table);
 
 // The same, with a failure shown and given as false: the command must stop
