@@ -258,6 +258,10 @@ public:
     // pack, an import, a recoding): refuses, as the writes above do, a table
     // kept with another program's index (refuseIndexBeside).
     void requireNoIndexBeside() const { refuseIndexBeside(path(), header()); }
+    // For a road that appends to a copy of the table (an import): refuses,
+    // as an append does, a table with bytes past its counted records that
+    // new records would write over, naming the table, not its copy.
+    void requireRoomForAppends() const { DbfFileWriter::requireRoomForAppends(m_file, header()); }
 
     // Whether writes wait for the disk (appends before the header counts
     // them) and statements keep a journal. On by default; work tables that

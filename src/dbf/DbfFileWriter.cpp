@@ -117,6 +117,11 @@ void requireRoomAfterEnd(const DbfFileHandle& file, const DbfHeader& header)
 
 }  // namespace
 
+void DbfFileWriter::requireRoomForAppends(const DbfFileHandle& file, const DbfHeader& header)
+{
+    refuseBytesPastTheEnd(file, header);
+}
+
 class DbfFileWriter::Hold {
 public:
     Hold(DbfFileWriter& writer, DbfFileHandle& file) : m_writer(writer), m_file(file) { m_file.lock(); }
@@ -287,10 +292,13 @@ void DbfFileWriter::writeAfterEnd(DbfFileHandle& file, DbfFileReader& records, s
         if (index != records.header().recordCount)
             throw changedMeanwhile(file);
         requireRoomAfterEnd(file, records.header());
-        dbfjournal::write(m_journal, file.path(), oldImage(file, records, {}, true));
+        m_tailFound = tailOf(file, records);
+        dbfjournal::write(m_journal, file.path(), oldImage(file, records, {}, &m_tailFound));
         m_journalHeld = true;
-    } else if (!m_durable && index == records.header().recordCount) {
-        requireRoomAfterEnd(file, records.header());
+    } else if (!m_durable && !m_placedAfterEnd) {
+        if (index == records.header().recordCount)
+            requireRoomAfterEnd(file, records.header());
+        m_tailFound = tailOf(file, records);
     }
     const DbfHeader& header = records.header();
     if (index < header.recordCount)
@@ -304,7 +312,6 @@ void DbfFileWriter::writeAfterEnd(DbfFileHandle& file, DbfFileReader& records, s
 void DbfFileWriter::discardAfterEnd(DbfFileHandle& file, DbfFileReader& records)
 {
     file.requireWritable();
-    const char eof = kDbfEndOfFile;
     const std::int64_t end = records.header().dataEnd();
     // The journal outlives a cut that fails, for the next open to finish.
     const bool held = std::exchange(m_journalHeld, false);
@@ -313,7 +320,9 @@ void DbfFileWriter::discardAfterEnd(DbfFileHandle& file, DbfFileReader& records)
     // is not its own.
     if (!std::exchange(m_placedAfterEnd, false) && !held)
         return;
-    if (::pwrite(file.fd(), &eof, 1, end) != 1 || ::ftruncate(file.fd(), end + 1) != 0)
+    // The file ends again as the statement found it.
+    if (!WriteAt(file.fd(), m_tailFound.bytes.constData(), std::size_t(m_tailFound.bytes.size()), end)
+        || ::ftruncate(file.fd(), m_tailFound.fileSize) != 0)
         file.fail(QStringLiteral("помилка запису"));
     if (held)
         dbfjournal::remove(m_journal, file.path());
@@ -403,8 +412,29 @@ DbfFileWriter::Planned DbfFileWriter::plan(DbfFileHandle& file, DbfFileReader& r
     return planned;
 }
 
+DbfFileWriter::Tail DbfFileWriter::tailOf(const DbfFileHandle& file, const DbfFileReader& records)
+{
+    const std::int64_t end = records.header().dataEnd();
+    struct stat st {};
+    if (::fstat(file.fd(), &st) != 0)
+        file.fail(QStringLiteral("не вдалося прочитати"));
+    Tail tail;
+    // Never short of the counted records: giving new ones back cuts none of them.
+    tail.fileSize = std::max(std::int64_t(st.st_size), end);
+    tail.bytes.resize(qsizetype(tail.fileSize - end));
+    if (!ReadAt(file.fd(), tail.bytes.data(), std::size_t(tail.bytes.size()), end))
+        file.fail(QStringLiteral("не вдалося прочитати"));
+    return tail;
+}
+
+DbfFileWriter::Tail DbfFileWriter::tailToPutBack(const DbfFileHandle& file, const DbfFileReader& records) const
+{
+    // Past the count lie this handle's own records now, not the file's end.
+    return m_placedAfterEnd ? m_tailFound : tailOf(file, records);
+}
+
 dbfjournal::OldImage DbfFileWriter::oldImage(const DbfFileHandle& file, const DbfFileReader& records,
-                                             const std::vector<RecordBlock>& blocks, bool appends)
+                                             const std::vector<RecordBlock>& blocks, const Tail* tail)
 {
     const DbfHeader& header = records.header();
     struct stat st {};
@@ -418,12 +448,13 @@ dbfjournal::OldImage DbfFileWriter::oldImage(const DbfFileHandle& file, const Db
     image.runs.push_back({0, headerBytes});
     for (const RecordBlock& block : blocks)
         image.runs.push_back({header.headerLength + block.first * std::int64_t(header.recordLength), block.old});
-    if (appends) {
-        // New records take the place of the end-of-file byte and of
-        // whatever lay past the counted records, which no reader takes:
-        // the file goes back to ending with the byte there.
-        image.fileSize = header.dataEnd() + 1;
-        image.runs.push_back({header.dataEnd(), QByteArray(1, kDbfEndOfFile)});
+    if (tail) {
+        // New records take the place of whatever lay past the counted
+        // records: the file goes back to ending as it did, with an end mark
+        // or without, another program's padding included.
+        image.fileSize = tail->fileSize;
+        if (!tail->bytes.isEmpty())
+            image.runs.push_back({header.dataEnd(), tail->bytes});
     }
     return image;
 }
@@ -465,7 +496,8 @@ void DbfFileWriter::writeJournaled(DbfFileHandle& file, DbfFileReader& records, 
         // past the count, where no reader takes them.
         if (std::exchange(m_journalHeld, false))
             dbfjournal::remove(m_journal, file.path());
-        dbfjournal::write(m_journal, file.path(), oldImage(file, records, planned.blocks, appends));
+        const Tail tail = appends ? tailToPutBack(file, records) : Tail{};
+        dbfjournal::write(m_journal, file.path(), oldImage(file, records, planned.blocks, appends ? &tail : nullptr));
         m_journalHeld = true;
         dbfjournal::stepDone("journal", 0);
     }
@@ -533,8 +565,10 @@ std::vector<std::optional<DbfFileState>> DbfFileWriter::writeChangesTogether(con
             if (std::exchange(writer(k).m_journalHeld, false))
                 dbfjournal::remove(journals[k], file(k).path());
             const Planned& p = planned[k];
+            const bool appends = p.appended > 0 || p.inPlace > 0;
+            const Tail tail = appends ? writer(k).tailToPutBack(file(k), records(k)) : Tail{};
             dbfjournal::write(journals[k], file(k).path(),
-                              oldImage(file(k), records(k), p.blocks, p.appended > 0 || p.inPlace > 0), &commit);
+                              oldImage(file(k), records(k), p.blocks, appends ? &tail : nullptr), &commit);
             ++written;
             dbfjournal::stepDone("journal", int(k));
         }

@@ -18,6 +18,7 @@
 #include <vector>
 
 class DbfFileHandle;
+struct DbfHeader;
 class DbfFileReader;
 
 namespace dbfjournal {
@@ -79,6 +80,9 @@ public:
     void discardAfterEnd(DbfFileHandle& file, DbfFileReader& records);
     void setDeleted(DbfFileHandle& file, DbfFileReader& records, std::int64_t index, bool deleted);
     void setCodePageMark(DbfFileHandle& file, DbfFileReader& records, std::uint8_t mark);
+    // Refuses (DbfError naming the file), as an append does, a table with
+    // bytes past its counted records that new records would write over.
+    static void requireRoomForAppends(const DbfFileHandle& file, const DbfHeader& header);
 
 private:
     // Holds the table's lock for its own length, let go through unlock().
@@ -99,11 +103,23 @@ private:
         std::int64_t inPlace = 0;   // records placed after the end already
     };
     Planned plan(DbfFileHandle& file, DbfFileReader& records, const DbfChanges& changes);
+    // How the file ended past the counted records before a statement's
+    // first new record went there: its size, and the bytes that lay there
+    // (an end mark, another program's padding, or nothing). Records given
+    // back leave the file so again, whatever the statement wrote there.
+    struct Tail {
+        std::int64_t fileSize = 0;
+        QByteArray bytes;
+    };
+    static Tail tailOf(const DbfFileHandle& file, const DbfFileReader& records);
+    // The tail to put back for the statement's new records: the one found
+    // before this handle placed any after the end, else the file's now.
+    Tail tailToPutBack(const DbfFileHandle& file, const DbfFileReader& records) const;
     // What the journal keeps to put the file back as it was before the
-    // records of `blocks` were rewritten and, with `appends`, records were
+    // records of `blocks` were rewritten and, with a `tail`, records were
     // placed after the counted ones.
     static dbfjournal::OldImage oldImage(const DbfFileHandle& file, const DbfFileReader& records,
-                                         const std::vector<RecordBlock>& blocks, bool appends);
+                                         const std::vector<RecordBlock>& blocks, const Tail* tail);
     void writePlanned(DbfFileHandle& file, DbfFileReader& records, const Planned& planned);
     // Writes one table's planned changes under its journal (none for a
     // handle that is not durable); a failure puts back what was written.
@@ -126,4 +142,6 @@ private:
     // This handle placed records after the counted ones (writeAfterEnd) that
     // no statement has counted yet: the bytes there are its own to give back.
     bool m_placedAfterEnd = false;
+    // How the file ended before those records went there.
+    Tail m_tailFound;
 };

@@ -417,13 +417,17 @@ bool mayName(const QString& journal, const Commit& commit)
 }
 
 // True when the journal was written for this table: the same fields, no
-// fewer records than it counted (a statement only ever adds records), and
-// its bytes within the file as it was, no longer than the file is now.
+// fewer records than it counted (a statement only ever adds records), the
+// file holding them all, and its bytes within the file as it was. The file
+// may be shorter than it was: an append cuts the padding it found after the
+// records down to its own end mark.
 bool belongsTo(int fd, const OldImage& image)
 {
     const QByteArray& old = image.runs.front().bytes;
-    const std::int64_t size = sizeOf(fd);
-    if (image.fileSize > size)
+    const std::int64_t counted = old.size()
+                                 + std::int64_t(DbfHeader::declaredRecordCount(old.constData()))
+                                       * DbfHeader::declaredRecordLength(old.constData());
+    if (sizeOf(fd) < counted)
         return false;
     for (const Run& run : image.runs) {
         if (run.offset < 0 || run.offset > image.fileSize || run.bytes.size() > image.fileSize - run.offset)

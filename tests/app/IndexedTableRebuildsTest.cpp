@@ -1,14 +1,19 @@
 // The ways the program builds a table anew and puts it in the old one's
 // place (a pack, from the table's own structure or from a template; the
-// import of an exchange file; the recoding to another code page), over a
-// table another program keeps with an index beside it, which the header
-// tells readers to open: the records would move or change under an index
-// the program does not keep, so each is refused and leaves every file of
-// the folder as it was. The flag without the index file stops none of them.
+// import of an exchange file; the recoding to another code page; a clearing
+// or a build that puts a template, filled or empty, in the table's place),
+// over a table another program keeps with an index beside it, which the
+// header tells readers to open: the records would move or change under an
+// index the program does not keep, so each is refused and leaves every file
+// of the folder as it was. The flag without the index file stops none of
+// them.
 #include "support/TestSupport.h"
 
+#include "app/service/DatabaseService.h"
 #include "app/service/TableRebuild.h"
 #include "core/tables/CodePageStamp.h"
+#include "core/tables/StagedTable.h"
+#include "core/tables/WorkTables.h"
 #include "core/tables/YearTableImport.h"
 #include "db/MemTable.h"
 #include "dbf/DbfError.h"
@@ -16,6 +21,7 @@
 #include "dbf/DbfRecord.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -34,11 +40,11 @@ const DbfFieldDefs kFields = {{QStringLiteral("KVK"), DbfType::Numeric, 3, 0},
                               {QStringLiteral("S"), DbfType::Numeric, 12, 0},
                               {QStringLiteral("NAZ"), DbfType::Character, 10, 0}};
 
-// ZV.dbf of three rows, the second deleted, in cp866, and an empty template
-// of its fields.
-void makeTables(const QString& folder)
+// A table of three rows, the second deleted, in cp866, and an empty
+// template of its fields.
+void makeTables(const QString& folder, const QString& tableName, const QString& templateName)
 {
-    DbfFile table = DbfFile::create(folder + QStringLiteral("/ZV.dbf"), kFields, 0x65);
+    DbfFile table = DbfFile::create(folder + QLatin1Char('/') + tableName, kFields, 0x65);
     const struct {
         int kekv;
         int sum;
@@ -53,13 +59,15 @@ void makeTables(const QString& folder)
         table.appendRecord(record.constData());
     }
     table.setDeleted(1, true);
-    DbfFile::create(folder + QStringLiteral("/ZVSHABL.dbf"), kFields, 0x65).close();
+    DbfFile::create(folder + QLatin1Char('/') + templateName, kFields, 0x65).close();
 }
 
-// A way that builds ZV.dbf anew: whether it did.
+// A way that builds a table anew, and its template: whether it did.
 struct Road {
     const char* name;
     std::function<bool(const QString& folder)> run;
+    const char* table = "ZV.dbf";
+    const char* templateName = "ZVSHABL.dbf";
 };
 
 bool rebuilt(const service::RebuildStep& step)
@@ -115,6 +123,32 @@ const Road kRoads[] = {
      [](const QString& folder) {
          return SetCodePageMark(folder + QStringLiteral("/ZV.dbf"), 0xC9) == StampOutcome::Recoded;
      }},
+    {"CopyTemplateOver",
+     [](const QString& folder) {
+         try {
+             CopyTableFromTemplate(folder, QStringLiteral("ZVSHABL.dbf"), QStringLiteral("ZV.dbf"));
+             return true;
+         } catch (const DbfError&) {
+             return false;
+         }
+     }},
+    {"StagedFromTemplate",
+     [](const QString& folder) {
+         try {
+             StagedTable staged(folder, QStringLiteral("ZV.dbf"));
+             staged.startFromTemplate(QStringLiteral("ZVSHABL.dbf"));
+             staged.place();
+             return true;
+         } catch (const DbfError&) {
+             return false;
+         }
+     }},
+    // The question answered yes.
+    {"ClearDocuments",
+     [](const QString& folder) {
+         return service::DatabaseService(folder, QDate(2025, 3, 10)).clearDocuments({service::ClearChoice::Pm});
+     },
+     "PM.dbf", "Zplat.Dbf"},
 };
 
 void PrintTo(const Road& road, std::ostream* out)
@@ -130,12 +164,18 @@ std::map<QString, QByteArray> folderFiles(const QString& folder)
     return files;
 }
 
-// The production index flag of ZV.dbf set, as dBase sets it.
-void flagIndex(const QString& folder)
+// The production index flag of the road's table set, as dBase sets it.
+void flagIndex(const QString& folder, const Road& road)
 {
-    QByteArray table = readFile(folder + QStringLiteral("/ZV.dbf"));
+    const QString path = folder + QLatin1Char('/') + QString::fromUtf8(road.table);
+    QByteArray table = readFile(path);
     table[28] = 1;
-    writeFile(folder + QStringLiteral("/ZV.dbf"), table);
+    writeFile(path, table);
+}
+
+void makeTables(const QString& folder, const Road& road)
+{
+    makeTables(folder, QString::fromUtf8(road.table), QString::fromUtf8(road.templateName));
 }
 
 class IndexedTableRebuilds : public testing::TestWithParam<Road> {};
@@ -143,10 +183,13 @@ class IndexedTableRebuilds : public testing::TestWithParam<Road> {};
 TEST_P(IndexedTableRebuilds, AreRefusedWhileTheIndexIsThere)
 {
     TempFolder dir;
-    makeTables(dir.path());
-    flagIndex(dir.path());
-    writeFile(dir.file(QStringLiteral("zv.MDX")), QByteArray(2048, '\x01'));
+    makeTables(dir.path(), GetParam());
+    flagIndex(dir.path(), GetParam());
+    // The index named in another letter case than the table.
+    const QString index = QFileInfo(QString::fromUtf8(GetParam().table)).completeBaseName().toLower();
+    writeFile(dir.file(index + QStringLiteral(".MDX")), QByteArray(2048, '\x01'));
     testsupport::RecordingSink sink;
+    sink.answers = {Answer::Yes};
     const std::map<QString, QByteArray> before = folderFiles(dir.path());
 
     EXPECT_FALSE(GetParam().run(dir.path()));
@@ -156,13 +199,15 @@ TEST_P(IndexedTableRebuilds, AreRefusedWhileTheIndexIsThere)
 TEST_P(IndexedTableRebuilds, GoOnWithTheFlagAlone)
 {
     TempFolder dir;
-    makeTables(dir.path());
-    flagIndex(dir.path());
+    makeTables(dir.path(), GetParam());
+    flagIndex(dir.path(), GetParam());
     testsupport::RecordingSink sink;
-    const QByteArray before = readFile(dir.file(QStringLiteral("ZV.dbf")));
+    sink.answers = {Answer::Yes};
+    const QString table = dir.file(QString::fromUtf8(GetParam().table));
+    const QByteArray before = readFile(table);
 
     EXPECT_TRUE(GetParam().run(dir.path()));
-    EXPECT_NE(readFile(dir.file(QStringLiteral("ZV.dbf"))), before);
+    EXPECT_NE(readFile(table), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, IndexedTableRebuilds, testing::ValuesIn(kRoads),

@@ -1,6 +1,7 @@
 // Tables replaced or made whole from a template or a field list: a replace
 // keeps to the old table's lock as a statement does, and a table two
 // programs make at once is made once.
+#include "support/FolderContents.h"
 #include "support/LockHolder.h"
 #include "support/TestSupport.h"
 
@@ -238,4 +239,70 @@ TEST(TableReplacements, ARowAnotherProgramCommitsWhileAnImportWaitsIsKept)
     for (int r = 0; r < rows.rows().rowCount(); ++r)
         kept << QStringLiteral("%1 %2").arg(rows.rows().value(r, 0).toInt()).arg(rows.rows().value(r, 1).toInt());
     EXPECT_EQ(kept, (QStringList{"2111 5", "2240 7", "2800 1"}));
+}
+
+// A year table whose header counts one record fewer than the file holds:
+// the last is another program's, its count not yet written. An import that
+// would add rows over it is refused, naming the table, before anything is
+// written (no backup, no copy); one that only overwrites sums goes on and
+// leaves that record past the count.
+TEST(TableReplacements, AnImportThatWouldAddOverARecordPastTheCountIsRefusedBeforeAnyWrite)
+{
+    struct Case {
+        const char* name;
+        int kekv;  // of the file's one row: 2240 is the table's, 2111 new
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a row to add", 2111, true},
+        {"a sum to overwrite", 2240, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const QString table = dir.file(QStringLiteral("Zvdb_25.dbf"));
+        DbfFile::create(table,
+                        {{QStringLiteral("KVK"), DbfType::Numeric, 3, 0},
+                         {QStringLiteral("KEKV"), DbfType::Numeric, 4, 0},
+                         {QStringLiteral("S"), DbfType::Numeric, 12, 0}},
+                        0x65)
+            .close();
+        {
+            SqlConnection connection(dir.path());
+            connection.execute(QStringLiteral("INSERT INTO \"Zvdb_25.dbf\" (KVK, KEKV, S) VALUES (230, 2240, 100)"));
+            connection.execute(QStringLiteral("INSERT INTO \"Zvdb_25.dbf\" (KVK, KEKV, S) VALUES (230, 2800, 1)"));
+        }
+        // The second record's count taken back: it lies past the count.
+        QByteArray bytes = readFile(table);
+        bytes[4] = 1;
+        testsupport::writeFile(table, bytes);
+        ASSERT_EQ(DbfFile::open(table).recordCount(), 1);
+
+        YearTableImport import;
+        import.columns = {QStringLiteral("KVK"), QStringLiteral("KEKV"), QStringLiteral("S")};
+        import.key = {QStringLiteral("KVK"), QStringLiteral("KEKV")};
+        import.sums = {QStringLiteral("S")};
+        MemTable file;
+        file.setFields({{QStringLiteral("KVK"), MemFieldType::Integer, 3, 0},
+                        {QStringLiteral("KEKV"), MemFieldType::Integer, 4, 0},
+                        {QStringLiteral("S"), MemFieldType::Integer, 12, 0}});
+        file.appendRow({230, c.kekv, 7});
+        const auto before = testsupport::FolderContents(dir.path());
+
+        QString failure;
+        try {
+            ImportIntoYearTable(import, file, table, dir.file(QStringLiteral("Zvdb_25.bak")));
+        } catch (const DbfError& e) {
+            failure = e.message();
+        }
+        if (c.refused) {
+            EXPECT_TRUE(failure.startsWith(QStringLiteral("Файл %1:").arg(table))) << failure.toStdString();
+            EXPECT_FALSE(failure.contains(QStringLiteral(".new"))) << failure.toStdString();
+            EXPECT_EQ(testsupport::FolderContents(dir.path()), before);
+        } else {
+            EXPECT_EQ(failure, QString());
+            EXPECT_EQ(kekvOf(dir.path(), QStringLiteral("Zvdb_25.dbf")), QStringList{"2240"});
+            EXPECT_EQ(readFile(table).size(), bytes.size());
+        }
+    }
 }

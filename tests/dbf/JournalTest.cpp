@@ -447,6 +447,85 @@ TEST_F(Journal, ADirectAppendKilledBeforeItsCountIsCutBackByItsJournal)
     EXPECT_EQ(readField(DbfFile::open(path), 12, 2).toString(), QStringLiteral("Новий 12"));
 }
 
+TEST_F(Journal, NewRecordsGivenBackLeaveTheFileEndingAsTheyFoundIt)
+{
+    // Another program's table may end without the end mark, or with a
+    // padding of zeros after it, longer than the new records or shorter.
+    struct End {
+        const char* name;
+        QByteArray bytes;
+    };
+    const End ends[] = {
+        {"no end mark", {}},
+        {"zeros and no end mark", QByteArray(3, '\0')},
+        {"an end mark and a long padding of zeros", QByteArray(1, char(0x1A)) + QByteArray(2000, '\0')},
+    };
+    // The roads by which new records go back: a writer killed (at `step`)
+    // or a statement rolled back (no step).
+    struct Road {
+        const char* name;
+        const char* step;
+        std::function<void(DbfFile&, const QByteArray& two)> statement;
+    };
+    const Road roads[] = {
+        {"a direct append killed before its count", "records",
+         [](DbfFile& f, const QByteArray& two) { f.appendRecords(two.constData(), 2); }},
+        {"a statement's append killed after its count", "table",
+         [](DbfFile& f, const QByteArray& two) {
+             DbfChanges changes;
+             changes.appends.assign(two.begin(), two.end());
+             f.writeChanges(changes);
+         }},
+        {"records placed after the end, killed", "after end",
+         [](DbfFile& f, const QByteArray& two) {
+             f.lock();
+             f.writeAfterEnd(kRecords, two.constData(), 2);
+         }},
+        {"records placed after the end, counted with rewrites, killed", "table",
+         [this](DbfFile& f, const QByteArray& two) {
+             f.lock();
+             f.writeAfterEnd(kRecords, two.constData(), 2);
+             DbfChanges changes = rewritesAndADeletion();
+             changes.writtenFrom = kRecords;
+             changes.writtenAfterEnd = 2;
+             f.writeChanges(changes);
+         }},
+        {"records placed after the end, rolled back", nullptr,
+         [](DbfFile& f, const QByteArray& two) {
+             f.lock();
+             f.writeAfterEnd(kRecords, two.constData(), 2);
+             f.discardAfterEnd();
+             f.unlock();
+         }},
+    };
+    for (const End& end : ends) {
+        const QByteArray found = original.chopped(1) + end.bytes;
+        for (const Road& road : roads) {
+            SCOPED_TRACE(std::string(end.name) + ", " + road.name);
+            writeFile(path, found);
+            const auto run = [&] {
+                DbfFile f = DbfFile::open(path, DbfFile::Access::ReadWrite);
+                road.statement(f, recordOf(f, kRecords, QStringLiteral("Рядок, якого не було"))
+                                      + recordOf(f, kRecords + 1, QStringLiteral("Рядок, якого не було")));
+            };
+            if (road.step) {
+                const testsupport::ForkedEnd child = testsupport::RunForked([&] {
+                    testsupport::KillAfterStep(road.step, 0);
+                    run();
+                    return QStringLiteral("the statement ran to its end");
+                });
+                ASSERT_TRUE(child.killed) << child.said.toStdString();
+                ASSERT_TRUE(QFile::exists(journal));
+                const TableLock lock(path);
+            } else {
+                run();
+            }
+            EXPECT_EQ(readFile(path), found);
+            EXPECT_FALSE(QFile::exists(journal));
+        }
+    }
+}
+
 TEST_F(Journal, RecordsPastTheCountThatNoJournalAccountsForStayAndNoAppendWritesOverThem)
 {
     // Two records another program wrote after the counted ones, their count

@@ -7,6 +7,7 @@
 #include "core/messages/Progress.h"
 #include "core/files/SafeFiles.h"
 #include "core/files/ServiceCopies.h"
+#include "core/tables/WorkTables.h"
 #include "core/values/TextRoutines.h"
 #include "dbf/DbfError.h"
 #include "dbf/DbfFile.h"
@@ -214,11 +215,14 @@ void clearTable(const QString& folder, const ClearedTable& cleared)
     const TableLock lock(tablePath);
     const QString empty = tablePath + QStringLiteral(".empty");
     const QString backup = tablefiles::path(folder, QString::fromUtf8(cleared.backup));
-    // Nothing is made while a name the clear writes is not the program's own.
-    if (existing)
+    // Nothing is made while a name the clear writes is not the program's
+    // own, nor while another program keeps an index of the table's rows.
+    if (existing) {
         safefiles::requireReplaceable(tablePath, backup);
-    else
+        RefuseClearingIndexedTable(tablePath);
+    } else {
         RequireOwnName(tablePath);
+    }
     try {
         if (*cleared.templateName) {
             const auto templ = tablefiles::find(folder, QString::fromUtf8(cleared.templateName));

@@ -174,14 +174,21 @@ void waitForRemovals()
 
 namespace {
 
-// `copy`, created, with the contents of `source`, made durable when asked.
-void writeCopy(const QString& source, const QString& copy, bool durable,
-               DbfFile::Ownership whose = DbfFile::Ownership::Own)
+// Before a copy of `source`: an unfinished statement of the program's put
+// back, or, in a file the program was handed, refused.
+void settleBeforeCopy(const QString& source, DbfFile::Ownership whose)
 {
     if (whose == DbfFile::Ownership::Own)
         dbfjournal::recover(source);
     else
         dbfjournal::refuseUnfinished(source, dbfjournal::pathOf(source));
+}
+
+// `copy`, created, with the contents of `source`, made durable when asked.
+void writeCopy(const QString& source, const QString& copy, bool durable,
+               DbfFile::Ownership whose = DbfFile::Ownership::Own)
+{
+    settleBeforeCopy(source, whose);
     const FileDescriptor in = OpenRegularFile(source, O_RDONLY);
     struct stat st {};
     ::fstat(in.get(), &st);
@@ -272,14 +279,6 @@ void copyFile(const QString& source, const QString& target, DbfFile::Ownership w
     moveInPlace(staged, target);
 }
 
-void copyFileUnlocked(const QString& source, const QString& target, DbfFile::Ownership whose)
-{
-    RequireOwnName(target);
-    const QString staged = ownStagePathOf(target);
-    writeDurableCopy(source, staged, whose);
-    moveInPlace(staged, target);
-}
-
 bool IsStagedCopy(const QString& fileName)
 {
     const QLatin1String staged(".new");
@@ -303,40 +302,6 @@ bool mayWriteOver(const QString& path)
     if (::stat(name.constData(), &st) != 0)
         return true;
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(name.constData(), W_OK) == 0;
-}
-
-void writeWholeFile(const QString& target, const std::function<bool(int fd)>& write)
-{
-    RequireOwnName(target);
-    // A rename in a folder open to writing would replace a file nobody may
-    // write all the same.
-    if (!mayWriteOver(target))
-        throw DbfError(QStringLiteral("Файл %1 лише для читання; його залишено як є").arg(target));
-    struct stat st {};
-    const bool existed = ::stat(native(target).constData(), &st) == 0;
-    const QString staged = ownStagePathOf(target);
-    FileDescriptor out = CreateOwnFile(staged, O_WRONLY, existed ? (st.st_mode & 0777) : 0666);
-    // The old file's permissions whole: the creation mask took bits away.
-    if (existed)
-        ::fchmod(out.get(), st.st_mode & 07777);
-    bool written = false;
-    try {
-        written = write(out.get());
-    } catch (...) {
-        removeQuietly(staged);
-        throw;
-    }
-    if (!written || ::fsync(out.get()) != 0 || !out.close()) {
-        const int err = errno;
-        removeQuietly(staged);
-        throw DbfError(QStringLiteral("Файл %1: помилка запису (%2)").arg(target, causeOf(err)));
-    }
-    moveInPlace(staged, target);
-}
-
-void writeWholeFile(const QString& target, const QByteArray& bytes)
-{
-    writeWholeFile(target, [&](int fd) { return WriteAt(fd, bytes.constData(), std::size_t(bytes.size()), 0); });
 }
 
 namespace {
@@ -397,13 +362,13 @@ std::atomic<NamingNotice> namingNotice{nullptr};
 // A new file in `folder` that no name shows: nothing of it is left when
 // the process ends before it is named. Invalid, errno set, where none is
 // made.
-FileDescriptor createUnnamedFile(const QString& folder)
+FileDescriptor createUnnamedFile(const QString& folder, mode_t mode = 0666)
 {
     if (const int err = unnamedFileAnswer.load()) {
         errno = err;
         return FileDescriptor(-1);
     }
-    return FileDescriptor(::open(native(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    return FileDescriptor(::open(native(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
 }
 
 // Whether the failure of createUnnamedFile says that the file system (or,
@@ -436,6 +401,91 @@ void setUnnamedFileAnswer(int err)
 void setNamingNotice(NamingNotice notice)
 {
     namingNotice = notice;
+}
+
+namespace {
+
+// Writes a new file for `target` that no lock guards, its contents by
+// `write`, and puts it in the target's place. The contents go into a file
+// no name shows until they are durable, so that a run killed meanwhile
+// leaves nothing; it then takes a name of this call alone and at once the
+// target's, so that the stage stands only between those two steps. Where
+// no such file is made (a file system without them, a folder that refuses
+// it), the file is made under that name from the start, and a kill leaves
+// it there. The file is made with `mode`, the creation mask taking bits
+// away unless `exactMode`. `failed` words a failure of the contents.
+void writeOver(const QString& target, mode_t mode, bool exactMode, const std::function<bool(int fd)>& write,
+               const std::function<DbfError(int err)>& failed)
+{
+    const QString staged = ownStagePathOf(target);
+    FileDescriptor out = createUnnamedFile(QFileInfo(target).absolutePath(), mode);
+    const bool unnamed = out.get() >= 0;
+    if (!unnamed)
+        out = CreateOwnFile(staged, O_WRONLY, mode);
+    if (exactMode)
+        ::fchmod(out.get(), mode);
+    const auto dropStaged = [&] {
+        if (!unnamed)
+            removeQuietly(staged);
+    };
+    bool written = false;
+    try {
+        written = write(out.get());
+    } catch (...) {
+        dropStaged();
+        throw;
+    }
+    if (!written || ::fsync(out.get()) != 0) {
+        const int err = errno;
+        dropStaged();
+        throw failed(err);
+    }
+    if (unnamed) {
+        if (const int err = nameUnnamedFile(out.get(), staged))
+            throw failed(err);
+    } else if (!out.close()) {
+        const int err = errno;
+        dropStaged();
+        throw failed(err);
+    }
+    moveInPlace(staged, target);
+}
+
+}  // namespace
+
+void copyFileUnlocked(const QString& source, const QString& target, DbfFile::Ownership whose)
+{
+    RequireOwnName(target);
+    settleBeforeCopy(source, whose);
+    const FileDescriptor in = OpenRegularFile(source, O_RDONLY);
+    struct stat st {};
+    ::fstat(in.get(), &st);
+    writeOver(
+        target, (st.st_mode & 0777) | S_IRUSR | S_IWUSR, false, [&](int out) { return copyContents(in.get(), out); },
+        [&](int err) {
+            return DbfError(
+                QStringLiteral("Файл %1: не вдалося скопіювати в %2 (%3)").arg(source, target, causeOf(err)));
+        });
+}
+
+void writeWholeFile(const QString& target, const std::function<bool(int fd)>& write)
+{
+    RequireOwnName(target);
+    // A rename in a folder open to writing would replace a file nobody may
+    // write all the same.
+    if (!mayWriteOver(target))
+        throw DbfError(QStringLiteral("Файл %1 лише для читання; його залишено як є").arg(target));
+    struct stat st {};
+    // The old file's permissions whole, which the creation mask would cut.
+    const bool existed = ::stat(native(target).constData(), &st) == 0;
+    writeOver(target, existed ? (st.st_mode & 07777) : 0666, existed, write, [&](int err) {
+        return DbfError(QStringLiteral("Файл %1: помилка запису (%2)").arg(target, causeOf(err)));
+    });
+}
+
+void writeWholeFile(const QString& target, const QByteArray& bytes)
+{
+    writeWholeFile(target, [&](int fd) { return WriteAt(fd, bytes.constData(), std::size_t(bytes.size()), 0); });
 }
 
 QString writeNewFile(const std::function<QString(int n)>& nameFor, const std::function<bool(int fd)>& write,

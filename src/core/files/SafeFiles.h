@@ -16,8 +16,9 @@ class TableLock;
 // A process killed at any moment leaves the target either as it was or as it
 // was meant to be; what it may leave besides is a stray file named like the
 // target with ".new" or ".old" added, which the next run overwrites, or,
-// where no lock guards the target, with a random number and ".new" added,
-// which nothing removes.
+// where no lock guards the target and the file system makes no file
+// without a name, with a random number and ".new" added, which nothing
+// removes.
 //
 // A table with an unfinished statement in its journal (DbfJournal.h) is
 // put back as it was before that statement first, so that no copy or backup
@@ -53,9 +54,11 @@ QString stagedPathOf(const QString& target);
 void copyFile(const QString& source, const QString& target, DbfFile::Ownership whose = DbfFile::Ownership::Own);
 
 // The same for a target no lock guards (an exchange file on a medium, a
-// reference table new to its folder): written first under a name of this
-// call alone, so that nothing another writer has there is written over or
-// removed; what a killed run leaves there is named as IsStagedCopy tells.
+// reference table new to its folder): written first without a name, then
+// under a name of this call alone (as writeWholeFile), so that nothing
+// another writer has there is written over or removed. A killed run
+// leaves nothing, or, where the file system makes no file without a name,
+// a file named as IsStagedCopy tells.
 void copyFileUnlocked(const QString& source, const QString& target, DbfFile::Ownership whose = DbfFile::Ownership::Own);
 
 // Whether a file name is what a killed copyFile or copyFileUnlocked of a
@@ -64,9 +67,14 @@ void copyFileUnlocked(const QString& source, const QString& target, DbfFile::Own
 bool IsStagedCopy(const QString& fileName);
 
 // Writes `bytes` as the whole new contents of `target` (a settings file, a
-// PDF), under a name of this call alone, durable, and renamed over it; the
-// file keeps its permissions. A file marked read-only, or one the user may
-// not write, is refused and left as it is.
+// PDF) into a file without a name (as writeNewFile does), durable, which
+// then takes a name of this call alone and at once is renamed over the
+// target: a killed run leaves nothing but between those two steps. Where
+// the file system makes no file without a name, the file is written under
+// that name from the start, the target's name with a random number and
+// ".new" added, which a kill leaves behind. The file keeps its
+// permissions. A file marked read-only, or one the user may not write, is
+// refused and left as it is.
 void writeWholeFile(const QString& target, const QByteArray& bytes);
 // The same with the contents written by `write` into the new file, open for
 // writing at its start (a PDF of thousands of pages, never held in memory

@@ -1,6 +1,7 @@
 #include "core/tables/StagedTable.h"
 
 #include "core/files/SafeFiles.h"
+#include "core/tables/WorkTables.h"
 #include "core/values/ValueTexts.h"
 #include "dbf/DbfError.h"
 #include "dbf/TableFiles.h"
@@ -15,8 +16,10 @@ StagedTable::StagedTable(const QString& folder, const QString& target)
       m_staged(safefiles::stagedPathOf(m_target))
 {
     // The table's name is written by the rename at the end: refused now
-    // when it is not the program's own, before anything is built.
+    // when it is not the program's own, or is kept with another program's
+    // index, before anything is built.
     safefiles::requireOwnTarget(m_target);
+    RefuseClearingIndexedTable(m_target);
 }
 
 StagedTable::~StagedTable()

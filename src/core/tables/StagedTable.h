@@ -16,7 +16,9 @@
 class StagedTable {
 public:
     // The table `target` of the folder (found without regard to case, or
-    // new), locked. Throws TableBusy when another writer keeps its lock.
+    // new), locked. Throws TableBusy when another writer keeps its lock,
+    // DbfError when another program keeps an index beside it
+    // (RefuseClearingIndexedTable).
     StagedTable(const QString& folder, const QString& target);
     ~StagedTable();
     StagedTable(const StagedTable&) = delete;

@@ -4,6 +4,7 @@
 #include "core/settings/ProgramValues.h"
 #include "core/files/SafeFiles.h"
 #include "dbf/DbfError.h"
+#include "dbf/DbfHeader.h"
 #include "dbf/FileDescriptor.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
@@ -11,6 +12,7 @@
 #include "dbf/TableLock.h"
 #include "layouts/TableLayouts.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,10 +82,29 @@ void CopyTableFromTemplate(const QString& folder, const QString& templateName, c
     // Another program's statement still writing the old table finishes
     // first; its next one finds the new table.
     const TableLock lock(target);
+    RefuseClearingIndexedTable(target);
     if (IsWorkTable(QFileInfo(target).fileName()))
         safefiles::copyScratchFile(*source, target);
     else
         safefiles::copyFile(*source, target);
+}
+
+void RefuseClearingIndexedTable(const QString& table)
+{
+    // A work table is the program's own, made anew before every use: no
+    // other program keeps it, nor an index of it.
+    if (IsWorkTable(QFileInfo(table).fileName()))
+        return;
+    struct stat st {};
+    if (::lstat(QFile::encodeName(table).constData(), &st) != 0)
+        return;
+    const FileDescriptor fd = OpenRegularFile(table, O_RDONLY);
+    char flags = 0;
+    if (::pread(fd.get(), &flags, 1, kDbfTableFlagsByte) != 1)
+        return;
+    DbfHeader header;
+    header.tableFlags = std::uint8_t(flags);
+    refuseIndexBeside(table, header);
 }
 
 bool RebuildWorkTable(const QString& templateName, const QString& workName)

@@ -24,8 +24,18 @@ bool IsWorkTable(const QString& fileName);
 // program's statement that writes it is waited for. Throws DbfError naming
 // the file, TableBusy when that program keeps the lock; a link or anything
 // but a regular file of one name at the table's name is refused and left
-// as it is (safefiles).
+// as it is (safefiles), and so is a table kept with another program's
+// index (RefuseClearingIndexedTable).
 void CopyTableFromTemplate(const QString& folder, const QString& templateName, const QString& tableName);
+
+// Refuses (DbfError naming both files, as refuseIndexBeside words it) to
+// put a template's empty table in the place of `table` while another
+// program keeps its index beside it: that index would name rows the new
+// table lacks, and the new header would no longer tell readers to open it.
+// Only the header's flags are read, so a table too damaged to open is
+// still cleared; nothing at `table`, or a work table (the program's own),
+// refuses nothing.
+void RefuseClearingIndexedTable(const QString& table);
 
 // The same, with a failure shown and given as false: the command must stop
 // rather than build on whatever the old table held. Without a folder, in the

@@ -109,21 +109,36 @@ struct ImportPlan {
     }
 };
 
-// The file's rows into the copy of the year table: one pass finds the keys
-// of its live rows, a second overwrites the sums of those the file names,
-// then the new rows are appended.
-void applyToCopy(const YearTableImport& import, const MemTable& file, const QString& copyPath)
+// What the file does to the year table, worked out from the keys of its
+// live rows. Refused (DbfError naming the table) when rows are to be added
+// and the table holds bytes past its count that they would write over,
+// before anything is written.
+ImportPlan planFor(const YearTableImport& import, const MemTable& file, const QString& tablePath)
+{
+    DbfTable table;
+    table.open(tablePath);
+    // Rows changed or added in the copy would be missing from an index
+    // another program keeps beside the table, which the program does not.
+    table.file().requireNoIndexBeside();
+    const KeyReader keys(import, table);
+    std::set<RowKey> stored;
+    for (bool more = table.first(); more; more = table.next())
+        if (isLive(table.value(QStringLiteral("KVK"))))
+            stored.insert(keys.keyOf([&](const QString& c) { return table.value(c); }));
+    ImportPlan plan(import, keys, file, stored);
+    if (!plan.added.empty())
+        table.file().requireRoomForAppends();
+    return plan;
+}
+
+// The planned rows into the copy of the year table: the sums of the live
+// rows the file names are overwritten, then the new rows are appended.
+void applyToCopy(const YearTableImport& import, const MemTable& file, const ImportPlan& plan, const QString& copyPath)
 {
     DbfTable copy;
     copy.open(copyPath, DbfFile::Access::ReadWrite);
     const KeyReader keys(import, copy);
     const auto storedKey = [&] { return keys.keyOf([&](const QString& c) { return copy.value(c); }); };
-    std::set<RowKey> stored;
-    for (bool more = copy.first(); more; more = copy.next())
-        if (isLive(copy.value(QStringLiteral("KVK"))))
-            stored.insert(storedKey());
-    const ImportPlan plan(import, keys, file, stored);
-
     if (!plan.overwrites.empty()) {
         for (bool more = copy.first(); more; more = copy.next()) {
             if (!isLive(copy.value(QStringLiteral("KVK"))))
@@ -174,14 +189,12 @@ void ImportIntoYearTable(const YearTableImport& import, const MemTable& file, co
     // goes into the table that took its place.
     const TableLock table(tablePath);
     safefiles::requireReplaceable(tablePath, backupPath);
-    // Rows changed or added in the copy would be missing from an index
-    // another program keeps beside the table, which the program does not.
-    DbfFile::open(tablePath).requireNoIndexBeside();
+    const ImportPlan plan = planFor(import, file, tablePath);
     safefiles::copyFile(tablePath, backupPath);
     const QString stagingPath = safefiles::stagedPathOf(tablePath);
     try {
         safefiles::writeDurableCopy(tablePath, stagingPath);
-        applyToCopy(import, file, stagingPath);
+        applyToCopy(import, file, plan, stagingPath);
         safefiles::syncFile(stagingPath);
         safefiles::replaceKeepingBackup(table, stagingPath, backupPath);
     } catch (const DbfError&) {

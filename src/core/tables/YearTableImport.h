@@ -49,7 +49,9 @@ bool HasImportColumns(const YearTableImport& import, const MemTable& file);
 // import is kept at `backupPath`. The table's lock is held for the whole
 // import (TableLock). Throws DbfError (the table untouched but for its
 // backup), TableBusy when another writer keeps the lock. A table kept with
-// another program's index (refuseIndexBeside) is refused before anything
-// is written, its backup included.
+// another program's index (refuseIndexBeside), and one with bytes past its
+// count that rows to be added would write over (another program's record
+// whose count it had not written), are refused before anything is
+// written, its backup included, naming the table.
 void ImportIntoYearTable(const YearTableImport& import, const MemTable& file, const QString& tablePath,
                          const QString& backupPath);
