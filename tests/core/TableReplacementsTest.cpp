@@ -38,6 +38,17 @@ void makeEmpty(const QString& path)
     DbfFile::create(path, kFields, 0x65).close();
 }
 
+// An empty year table of a department's sums by code.
+void makeYearTable(const QString& path)
+{
+    DbfFile::create(path,
+                    {{QStringLiteral("KVK"), DbfType::Numeric, 3, 0},
+                     {QStringLiteral("KEKV"), DbfType::Numeric, 4, 0},
+                     {QStringLiteral("S"), DbfType::Numeric, 12, 0}},
+                    0x65)
+        .close();
+}
+
 QStringList kekvOf(const QString& folder, const QString& table)
 {
     SqlConnection connection(folder);
@@ -192,12 +203,7 @@ TEST(TableReplacements, ARowAnotherProgramCommitsWhileAnImportWaitsIsKept)
 {
     TempFolder dir;
     const QString table = dir.file(QStringLiteral("Zvdb_25.dbf"));
-    DbfFile::create(table,
-                    {{QStringLiteral("KVK"), DbfType::Numeric, 3, 0},
-                     {QStringLiteral("KEKV"), DbfType::Numeric, 4, 0},
-                     {QStringLiteral("S"), DbfType::Numeric, 12, 0}},
-                    0x65)
-        .close();
+    makeYearTable(table);
     {
         SqlConnection connection(dir.path());
         connection.execute(QStringLiteral("INSERT INTO \"Zvdb_25.dbf\" (KVK, KEKV, S) VALUES (230, 2240, 100)"));
@@ -261,12 +267,7 @@ TEST(TableReplacements, AnImportThatWouldAddOverARecordPastTheCountIsRefusedBefo
         SCOPED_TRACE(c.name);
         TempFolder dir;
         const QString table = dir.file(QStringLiteral("Zvdb_25.dbf"));
-        DbfFile::create(table,
-                        {{QStringLiteral("KVK"), DbfType::Numeric, 3, 0},
-                         {QStringLiteral("KEKV"), DbfType::Numeric, 4, 0},
-                         {QStringLiteral("S"), DbfType::Numeric, 12, 0}},
-                        0x65)
-            .close();
+        makeYearTable(table);
         {
             SqlConnection connection(dir.path());
             connection.execute(QStringLiteral("INSERT INTO \"Zvdb_25.dbf\" (KVK, KEKV, S) VALUES (230, 2240, 100)"));

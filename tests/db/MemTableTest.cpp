@@ -202,8 +202,9 @@ TEST(MemTable, AChangedRowKeepsItsValuesAsStoredWhereverItMoves)
         EXPECT_EQ(t.value(row, sum).toDouble(), 6.0);
         EXPECT_EQ(t.valueAsStored(row, sum).toDouble(), 0.2);
         for (int r = 0; r < t.rowCount(); ++r) {
-            if (r != row)
+            if (r != row) {
                 EXPECT_EQ(t.valueAsStored(r, sum), t.value(r, sum)) << "row " << r;
+            }
         }
     }
 

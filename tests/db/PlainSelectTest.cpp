@@ -634,7 +634,7 @@ TEST_F(PlainSelect, AScanOfATableLargerThanAKeptRoomGivesTheEnginesRows)
               {c("ACC", 4), n("K", 2), c("ID", 250), c("T1", 250), c("T2", 250), c("T3", 250)}, rows);
     for (const char* sql : {"SELECT ID, K, rowid AS RECNO FROM \"L.dbf\" WHERE K <> 6",
                             "SELECT * FROM \"L.dbf\" WHERE K = 3", "SELECT ID FROM \"L.dbf\" WHERE K >= 1 LIMIT 40"})
-        expectLikeTheEngine(dir.path(), {sql}, true);
+        expectLikeTheEngine(dir.path(), {sql, {}}, true);
 }
 
 // A connection reads a plain load's records into the room an earlier load

@@ -529,8 +529,9 @@ TEST(ReferenceBooks, AChangeReachesOneOfTwoEqualRows)
         ASSERT_EQ(after.size(), 2);
         EXPECT_EQ(after.count(item), 1);
         for (const QVariantMap& row : after) {
-            if (row != item)
+            if (row != item) {
                 EXPECT_EQ(row.value(book.typed.first()).toString(), kTyped);
+            }
         }
     }
 }

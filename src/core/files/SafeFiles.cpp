@@ -405,6 +405,25 @@ void setNamingNotice(NamingNotice notice)
 
 namespace {
 
+// Writes a new file's contents by `write` and makes them durable; on any
+// failure the stage goes (`dropStaged`) and `failed` words what is thrown.
+void writeDurably(int fd, const std::function<bool(int fd)>& write, const std::function<void()>& dropStaged,
+                  const std::function<DbfError(int err)>& failed)
+{
+    bool written = false;
+    try {
+        written = write(fd);
+    } catch (...) {
+        dropStaged();
+        throw;
+    }
+    if (!written || ::fsync(fd) != 0) {
+        const int err = errno;
+        dropStaged();
+        throw failed(err);
+    }
+}
+
 // Writes a new file for `target` that no lock guards, its contents by
 // `write`, and puts it in the target's place. The contents go into a file
 // no name shows until they are durable, so that a run killed meanwhile
@@ -428,18 +447,7 @@ void writeOver(const QString& target, mode_t mode, bool exactMode, const std::fu
         if (!unnamed)
             removeQuietly(staged);
     };
-    bool written = false;
-    try {
-        written = write(out.get());
-    } catch (...) {
-        dropStaged();
-        throw;
-    }
-    if (!written || ::fsync(out.get()) != 0) {
-        const int err = errno;
-        dropStaged();
-        throw failed(err);
-    }
+    writeDurably(out.get(), write, dropStaged, failed);
     if (unnamed) {
         if (const int err = nameUnnamedFile(out.get(), staged))
             throw failed(err);
@@ -510,18 +518,7 @@ QString writeNewFile(const std::function<QString(int n)>& nameFor, const std::fu
         if (!staged.isEmpty())
             removeQuietly(staged);
     };
-    bool written = false;
-    try {
-        written = write(out.get());
-    } catch (...) {
-        dropStaged();
-        throw;
-    }
-    if (!written || ::fsync(out.get()) != 0) {
-        const int err = errno;
-        dropStaged();
-        throw failed(err);
-    }
+    writeDurably(out.get(), write, dropStaged, failed);
     for (int n = 1;; ++n) {
         const QString name = n == 1 ? first : nameFor(n);
         if (const NamingNotice notice = namingNotice.load())
