@@ -4,6 +4,7 @@
 #include "core/messages/Messages.h"
 #include "core/messages/Progress.h"
 #include "core/files/SafeFiles.h"
+#include "core/tables/WorkTables.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "db/SqlText.h"
@@ -101,6 +102,9 @@ QString ReplaceReferenceTable(const QString& source, const QString& ndiFolder)
     // into a file gone from the folder.
     const QString& target = *existing;
     const TableLock lock(target);
+    // Another program's index beside the table would name rows the new one
+    // lacks.
+    RefuseClearingIndexedTable(target);
     const QFileInfo info(target);
     const QString backup = info.dir().filePath(info.completeBaseName() + QStringLiteral(".Bak"));
     safefiles::requireReplaceable(target, backup);

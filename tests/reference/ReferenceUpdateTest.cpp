@@ -152,6 +152,25 @@ TEST_F(ReferenceUpdateFiles, AGoodFileReplacesTheTableAndTheOldOneStaysAsBak)
         QStringList());
 }
 
+// A dictionary another program keeps with its index beside it (the header's
+// flag and its .mdx) is not replaced: the index would name banks the new
+// table lacks. Nothing in NDI changes, no backup is written.
+TEST_F(ReferenceUpdateFiles, ATableKeptWithAnotherProgramsIndexIsNotReplaced)
+{
+    const QString banks = folder.ndi(QStringLiteral("Bnk.dbf"));
+    QByteArray flagged = ndiBanks();
+    flagged[28] = char(flagged[28] | 0x01);
+    testsupport::writeFile(banks, flagged);
+    testsupport::writeFile(QDir(QFileInfo(banks).path()).filePath(QStringLiteral("Bnk.mdx")), "index");
+    const QString path = bankTable(source.path(), layouts::findLayout(u"Bnk.dbf")->fields);
+
+    EXPECT_FALSE(openAndSave(path));
+    EXPECT_EQ(ndiBanks(), flagged);
+    EXPECT_FALSE(backupExists());
+    ASSERT_FALSE(sink.shown.empty());
+    EXPECT_TRUE(sink.shown.back().text.contains(QStringLiteral("Bnk.mdx"))) << sink.shown.back().text.toStdString();
+}
+
 // A dictionary that another program keeps locked (a bank being added, not
 // yet committed) is replaced only once that program's row is in: the update
 // waits as a statement would and refuses in the same words meanwhile,
