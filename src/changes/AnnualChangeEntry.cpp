@@ -1,6 +1,7 @@
 #include "changes/AnnualChangeEntry.h"
 
 #include "budget/EstimateSettings.h"
+#include "budget/YearTables.h"
 #include "core/messages/Messages.h"
 #include "core/settings/ProgramValues.h"
 #include "db/MemTable.h"
@@ -27,15 +28,7 @@ Money sumOf(const std::array<Money, N>& parts)
 
 int AnnualChangeEntry::newRowCode(ScheduleKind kind) const
 {
-    switch (kind) {
-    case ScheduleKind::Allocations:
-        return 10;
-    case ScheduleKind::LoansGiven:
-        return 20;
-    case ScheduleKind::LoansRepaid:
-        break;
-    }
-    return 21;
+    return AnnualRowCode(kind);
 }
 
 QString AnnualChangeEntry::captionOf(ScheduleKind kind, bool adding) const

@@ -1,5 +1,6 @@
 #include "changes/CertificateEntry.h"
 
+#include "budget/YearTables.h"
 #include "changes/ChangeEntry.h"
 #include "core/registers/BufferRowSave.h"
 #include "core/messages/Messages.h"
@@ -185,15 +186,7 @@ void CertificateEntry::clear()
 
 int AnnualCertificateEntry::rowCode(ScheduleKind kind) const
 {
-    switch (kind) {
-    case ScheduleKind::Allocations:
-        return 10;
-    case ScheduleKind::LoansGiven:
-        return 20;
-    case ScheduleKind::LoansRepaid:
-        break;
-    }
-    return 21;
+    return AnnualRowCode(kind);
 }
 
 QString AnnualCertificateEntry::captionOf(ScheduleKind kind) const
@@ -246,15 +239,7 @@ bool AnnualCertificateEntry::storeRow()
 
 int MonthlyCertificateEntry::rowCode(ScheduleKind kind) const
 {
-    switch (kind) {
-    case ScheduleKind::Allocations:
-        return m_special ? 12 : 11;
-    case ScheduleKind::LoansGiven:
-        return m_special ? 23 : 22;
-    case ScheduleKind::LoansRepaid:
-        break;
-    }
-    return m_special ? 25 : 24;
+    return PlanRowCode(kind, m_special ? PlanFund::Special : PlanFund::General);
 }
 
 QString MonthlyCertificateEntry::captionOf(ScheduleKind kind) const

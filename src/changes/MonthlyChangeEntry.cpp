@@ -1,9 +1,9 @@
 #include "changes/MonthlyChangeEntry.h"
 
+#include "budget/YearTables.h"
 #include "core/messages/Messages.h"
 #include "db/MemTable.h"
 #include "dbf/DbfError.h"
-
 
 namespace {
 
@@ -13,25 +13,11 @@ Money moneyOf(const MemTable& buffer, int row, const QString& field)
     return Money::fromVariant(value);
 }
 
-// The row codes of the general and the special fund of a kind.
-int rowCode(ScheduleKind kind, bool special)
-{
-    switch (kind) {
-    case ScheduleKind::Allocations:
-        return special ? 12 : 11;
-    case ScheduleKind::LoansGiven:
-        return special ? 23 : 22;
-    case ScheduleKind::LoansRepaid:
-        break;
-    }
-    return special ? 25 : 24;
-}
-
 }  // namespace
 
 int MonthlyChangeEntry::newRowCode(ScheduleKind kind) const
 {
-    return rowCode(kind, false);
+    return PlanRowCode(kind, PlanFund::General);
 }
 
 QString MonthlyChangeEntry::captionOf(ScheduleKind kind, bool adding) const
@@ -91,7 +77,8 @@ void MonthlyChangeEntry::setSpecialFund(bool special)
 {
     m_special = special;
     if (adding())
-        m_sk = rowCode(m_store.scheduleKind().value_or(ScheduleKind::LoansRepaid), special);
+        m_sk = PlanRowCode(m_store.scheduleKind().value_or(ScheduleKind::LoansRepaid),
+                           special ? PlanFund::Special : PlanFund::General);
     try {
         m_table = m_store.yearTableName();
         readTotals(CodeOf(fields().kvk).value_or(0));

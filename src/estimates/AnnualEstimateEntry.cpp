@@ -1,6 +1,7 @@
 #include "estimates/AnnualEstimateEntry.h"
 
 #include "budget/EstimateSettings.h"
+#include "budget/YearTables.h"
 #include "core/messages/Messages.h"
 #include "core/settings/ProgramValues.h"
 #include "core/settings/SumFormat.h"
@@ -23,15 +24,7 @@ AnnualEstimateEntry::AnnualEstimateEntry(const RowCodeSources& codeSources, SqlC
 
 int AnnualEstimateEntry::newRowCode(ScheduleKind kind) const
 {
-    switch (kind) {
-    case ScheduleKind::Allocations:
-        return 10;
-    case ScheduleKind::LoansGiven:
-        return 20;
-    case ScheduleKind::LoansRepaid:
-        break;
-    }
-    return 21;
+    return AnnualRowCode(kind);
 }
 
 QString AnnualEstimateEntry::captionOf(int sk) const

@@ -1,5 +1,6 @@
 #include "estimates/MonthlyPlanEntry.h"
 
+#include "budget/YearTables.h"
 #include "core/values/TextRoutines.h"
 #include "db/MemTable.h"
 
@@ -27,15 +28,7 @@ MonthlyPlanEntry::MonthlyPlanEntry(const RowCodeSources& codeSources, SqlConnect
 
 int MonthlyPlanEntry::newRowCode(ScheduleKind kind) const
 {
-    switch (kind) {
-    case ScheduleKind::Allocations:
-        return 11;
-    case ScheduleKind::LoansGiven:
-        return 22;
-    case ScheduleKind::LoansRepaid:
-        break;
-    }
-    return 24;
+    return PlanRowCode(kind, PlanFund::General);
 }
 
 QString MonthlyPlanEntry::captionOf(int sk) const
