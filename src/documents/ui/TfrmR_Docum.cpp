@@ -388,7 +388,7 @@ void TfrmR_Docum::acInsertItemUFExecute()
 
 void TfrmR_Docum::newOrder(DocumentKind kind)
 {
-    if (m_register.prepareNewOrder(kind))
+    if (m_register.prepareOfferedOrder(kind))
         openDialog(DialogOfKind(kind));
 }
 
