@@ -301,6 +301,44 @@ TEST_F(RegisterWindowTest, TheOrderKeysAddWhatTheAddMenuOffers)
     }
 }
 
+// Enter on a row of any tab marks it, as a double click does.
+TEST_F(RegisterWindowTest, EnterMarksARowAsADoubleClickDoes)
+{
+    const QDate day = chooseYear();
+    addOrder(QStringLiteral("7"), day, 6);
+    addRow(QStringLiteral("URZB.dbf"), {{QStringLiteral("DATER"), day},
+                                        {QStringLiteral("RRAX"), generalAccount()},
+                                        {QStringLiteral("SK"), 1},
+                                        {QStringLiteral("NP"), 1}});
+    addRow(QStringLiteral("FINZB.dbf"), {{QStringLiteral("DATER"), day},
+                                         {QStringLiteral("RRAX"), generalAccount()},
+                                         {QStringLiteral("SK"), 1},
+                                         {QStringLiteral("NP"), 1}});
+    loadChosen();
+    const DocumentTable tables[] = {DocumentTable::LegalCommitments, DocumentTable::FinCommitments,
+                                    DocumentTable::PaymentOrders};
+    const char* const grids[] = {"gridZU", "gridZF", "gridZP"};
+    for (int tab = 0; tab < 3; ++tab) {
+        SCOPED_TRACE(grids[tab]);
+        child<QTabWidget>("cxGrid1")->setCurrentIndex(tab);
+        QTableView* view = child<MemGrid>(grids[tab])->view();
+        MemTable& buffer = form.documents().bufferOf(tables[tab]);
+        ASSERT_EQ(buffer.rowCount(), 1);
+        view->setCurrentIndex(view->model()->index(0, 2));
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Return);
+        const int byEnter = buffer.value(0, u"OP").toInt();
+        QTest::keyClick(view, Qt::Key_Return);
+        const int enterAgain = buffer.value(0, u"OP").toInt();
+        const QPoint cell = view->visualRect(view->model()->index(0, 2)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell);
+        EXPECT_EQ(byEnter, 4);
+        EXPECT_EQ(enterAgain, 0);
+        EXPECT_EQ(buffer.value(0, u"OP").toInt(), byEnter);
+    }
+}
+
 TEST_F(RegisterWindowTest, HelpOfTheActiveTab)
 {
     QStringList opened;
