@@ -313,6 +313,16 @@ bool DocumentRegister::prepareNewOrder(DocumentKind kind)
     }
 }
 
+bool DocumentRegister::prepareOfferedOrder(DocumentKind kind)
+{
+    if (!m_account.trimmed().isEmpty() && !m_menus.offers(kind)) {
+        ShowError(QStringLiteral("Для рахунку %1 фонду %2 цей вид ПД не передбачено!")
+                      .arg(m_account.trimmed(), QString(fundCode())));
+        return false;
+    }
+    return prepareNewOrder(kind);
+}
+
 RegisterDialog DocumentRegister::prepareChange()
 {
     m_editMode = EditMode::Add;

@@ -113,6 +113,11 @@ public:
     // editMode() 1. False (with a message) when the account is empty or the
     // numbers cannot be read.
     bool prepareNewOrder(DocumentKind kind);
+    // The register's command of a new order, by its key or a menu's item:
+    // prepareNewOrder for a kind the menus offer now (RegisterMenus::offers),
+    // else false with a message naming the account and fund. Without an
+    // account it is the account that is asked for, whatever the kind.
+    bool prepareOfferedOrder(DocumentKind kind);
     // The number proposed for the new order, right-aligned in 10 characters.
     QString newOrderNumber() const { return m_newOrderNumber; }
     // Change of the current row: the dialog to open in change mode

@@ -105,3 +105,19 @@ void RegisterMenus::showPaymentTab(const QString& account, QChar fund)
     popup1Shown[8] = true;
     applyKinds(OrderKindsOfPaymentTab(account, fund));
 }
+
+bool RegisterMenus::offers(DocumentKind kind) const
+{
+    const auto addMenu = [this](int item) { return popup5Shown[item] && popup5Enabled[item]; };
+    switch (kind) {
+    case DocumentKind::ExpenditureOrder:
+        return addMenu(0);
+    case DocumentKind::OtherClientsOrder:
+        return addMenu(1) || addMenu(4) || popup1Shown[9];
+    case DocumentKind::CashOrder:
+        return addMenu(2);
+    case DocumentKind::TransferOrder:
+        return addMenu(3);
+    }
+    return false;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/DocumentTypes.h"
+
 #include <QString>
 
 #include <array>
@@ -47,4 +49,10 @@ struct RegisterMenus {
     void showCommitmentTab();
     // The payment orders tab, then its kind set.
     void showPaymentTab(const QString& account, QChar fund);
+
+    // Whether the menus offer a new order of `kind` now: the add button's
+    // order menu by its enabled items, and orders on other clients'
+    // accounts also under "відновлення видатків" of the grid's menu, which
+    // is always shown. The keys of the kinds add no other order.
+    bool offers(DocumentKind kind) const;
 };

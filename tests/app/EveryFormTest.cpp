@@ -490,8 +490,8 @@ const std::vector<Form>& everyForm()
          [](const Check& check) {
              within([] { ShowPlanOfUseRegister(); },
                     [&](QWidget* r) {
-                        // A row is added under the economic code group typed.
-                        testsupport::child<QLineEdit>(*r, "cxKekvb")->setText(QStringLiteral("2110"));
+                        // A row is added under the allocations' economic code typed.
+                        testsupport::child<QLineEdit>(*r, "cxKekvb")->setText(QStringLiteral("2282"));
                         command(r, "acInsertItem", check);
                     });
          }},
@@ -499,8 +499,8 @@ const std::vector<Form>& everyForm()
          [](const Check& check) {
              within([] { ShowPlanOfUseRegister(); },
                     [&](QWidget* r) {
-                        // A row is added under the economic code group typed.
-                        testsupport::child<QLineEdit>(*r, "cxKekvb")->setText(QStringLiteral("2110"));
+                        // A row is added under the allocations' economic code typed.
+                        testsupport::child<QLineEdit>(*r, "cxKekvb")->setText(QStringLiteral("2282"));
                         command(r, "acInsertItem1", check);
                     });
          }},
@@ -510,7 +510,7 @@ const std::vector<Form>& everyForm()
          [](const Check& check) {
              within([] { ShowPlanOfUseChangeRegister(AskBasisText); },
                     [&](QWidget* r) {
-                        testsupport::child<QLineEdit>(*r, "cxKekvb")->setText(QStringLiteral("2110"));
+                        testsupport::child<QLineEdit>(*r, "cxKekvb")->setText(QStringLiteral("2282"));
                         command(r, "acInsertItem", check);
                     });
          }},
@@ -518,7 +518,7 @@ const std::vector<Form>& everyForm()
          [](const Check& check) {
              within([] { ShowPlanOfUseChangeRegister(AskBasisText); },
                     [&](QWidget* r) {
-                        testsupport::child<QLineEdit>(*r, "cxKekvb")->setText(QStringLiteral("2110"));
+                        testsupport::child<QLineEdit>(*r, "cxKekvb")->setText(QStringLiteral("2282"));
                         command(r, "acInsertItem1", check);
                     });
          }},

@@ -10,12 +10,15 @@
 #include "commitments/ui/TfrmR_ZalDoc.h"
 #include "datamodule/Tdm.h"
 #include "print/MemTableDataSet.h"
+#include "support/WidgetSupport.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
 
 namespace {
 
@@ -175,6 +178,38 @@ TEST_F(Balances, TheWindowBuildsTheActiveTabAndPrintingEmptiesItsGrid)
     EXPECT_FALSE(window.printAction()->isVisible());
     window.zalZAction()->trigger();
     EXPECT_EQ(window.balances().rows(Tab::Legal).rowCount(), 5);
+}
+
+// "Залишки" pressed while the code is being typed (a tool button takes no
+// focus) first leaves the field as Tab would: a code the dictionary does not
+// hold is refused there, the focus stays in it and nothing is built.
+TEST_F(Balances, TheBuildLeavesTheCodeBeingTypedFirst)
+{
+    struct Case {
+        const char* typed;
+        QStringList messages;
+        int legalRows;
+    };
+    const Case cases[] = {
+        {"2240", {}, 5},
+        {"9999", {QStringLiteral("Невірний код КЕКВ")}, 0},
+        {"", {QStringLiteral("Невірний код КЕКВ")}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TfrmR_ZalDoc window(account(), endDate(), 1);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(testsupport::waitActive(&window));
+        auto* kekv = window.findChild<QLineEdit*>(QStringLiteral("KEKV"));
+        kekv->setFocus();
+        QTest::keyClicks(kekv, QLatin1String(c.typed));
+        QWidget* button = window.findChild<QToolBar*>()->widgetForAction(window.zalZAction());
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(sink.takeTexts(), c.messages);
+        EXPECT_EQ(window.balances().rows(Tab::Legal).rowCount(), c.legalRows);
+        EXPECT_EQ(window.focusWidget(), kekv);
+    }
 }
 
 }  // namespace

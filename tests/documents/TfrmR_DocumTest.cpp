@@ -11,6 +11,7 @@
 #include "documents/ui/TfrmR_Docum.h"
 #include "print/ReportPresenter.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -225,6 +226,117 @@ TEST_F(RegisterWindowTest, ANewCommitmentIsStartedOnItsOwnTabsOnly)
     EXPECT_FALSE(child<QMenu>("PopupMenu1")->actions().at(4)->isVisible());
     QTest::keyClick(child<MemGrid>("gridZP")->view(), Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(sink.takeTexts(), QStringList());
+}
+
+// The keys of the kinds of order start what the add button's menu offers
+// for the fund and account, and tell why where it does not offer the kind;
+// without an account each key asks for it, as the menu's items do.
+TEST_F(RegisterWindowTest, TheOrderKeysAddWhatTheAddMenuOffers)
+{
+    const QString noAccount = QStringLiteral("Не вказано рахунок платника!");
+    const auto refused = [](const QString& account, const char* fund) {
+        return QStringLiteral("Для рахунку %1 фонду %2 цей вид ПД не передбачено!").arg(account, QLatin1String(fund));
+    };
+    struct Key {
+        QKeyCombination key;
+        int item;  // the kind's item of the add menu
+    };
+    const Key keys[] = {{QKeyCombination(Qt::Key_Insert), 0},
+                        {Qt::CTRL | Qt::Key_V, 1},
+                        {Qt::CTRL | Qt::Key_W, 2},
+                        {Qt::CTRL | Qt::Key_H, 3}};
+    struct Case {
+        const char* fund;  // null: as the window opens
+        QString account;
+        // What each key gives, in the order of `keys`: a dialog's name, or
+        // the message shown.
+        QStringList results;
+    };
+    const QString general = generalAccount();
+    const QString transfers = transferAccount();
+    const Case cases[] = {
+        {nullptr, QString(), {noAccount, noAccount, noAccount, noAccount}},
+        {"1", QString(), {noAccount, noAccount, noAccount, noAccount}},
+        {"1", general, {"TfrmPayOrder", "TfrmPayOther", "TfrmPayCash", refused(general, "1")}},
+        {"1", transfers, {"TfrmPayOrder", "TfrmPayOther", "TfrmPayCash", "TfrmPaySubv"}},
+        {"0", general, {refused(general, "0"), "TfrmPayOther", refused(general, "0"), refused(general, "0")}},
+    };
+    auto* tabs = child<QTabWidget>("cxGrid1");
+    const QList<QAction*> addMenu = child<QMenu>("PopupMenu5")->actions();
+    QTableView* grid = child<MemGrid>("gridZP")->view();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fund ? c.fund + (QLatin1Char(' ') + c.account).toStdString() : std::string("opening"));
+        if (c.fund) {
+            tabs->setCurrentIndex(0);
+            child<ButtonEdit>("cbSK")->setText(QLatin1String(c.fund));
+            child<ButtonEdit>("aAccount")->setText(c.account);
+        }
+        tabs->setCurrentIndex(2);
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(k);
+            // A key reaches the register while it is the active window, as
+            // it is again once a dialog it opened has closed.
+            form.activateWindow();
+            ASSERT_TRUE(testsupport::waitActive(&form));
+            grid->setFocus();
+            QString opened;
+            QTimer::singleShot(0, [&opened] {
+                if (QWidget* dialog = QApplication::activeModalWidget()) {
+                    opened = dialog->objectName();
+                    dialog->findChild<QAbstractButton*>(QStringLiteral("bCancel"))->click();
+                }
+            });
+            QTest::keyClick(grid, keys[k].key.key(), keys[k].key.keyboardModifiers());
+            // Where nothing opened, the look above runs now.
+            QCoreApplication::processEvents();
+            const QStringList told = sink.takeTexts();
+            EXPECT_EQ(opened.isEmpty() ? told.value(0) : opened, c.results[k]);
+            EXPECT_TRUE(opened.isEmpty() || told.isEmpty());
+            // With an account, a dialog opens where the add menu's item of
+            // the kind is enabled; other clients' orders are offered by the
+            // grid's "відновлення видатків" whatever the account.
+            const bool offered = k == 1 || addMenu[keys[k].item]->isEnabled();
+            EXPECT_EQ(!opened.isEmpty(), offered && !c.account.isEmpty());
+        }
+    }
+}
+
+// Enter on a row of any tab marks it, as a double click does.
+TEST_F(RegisterWindowTest, EnterMarksARowAsADoubleClickDoes)
+{
+    const QDate day = chooseYear();
+    addOrder(QStringLiteral("7"), day, 6);
+    addRow(QStringLiteral("URZB.dbf"), {{QStringLiteral("DATER"), day},
+                                        {QStringLiteral("RRAX"), generalAccount()},
+                                        {QStringLiteral("SK"), 1},
+                                        {QStringLiteral("NP"), 1}});
+    addRow(QStringLiteral("FINZB.dbf"), {{QStringLiteral("DATER"), day},
+                                         {QStringLiteral("RRAX"), generalAccount()},
+                                         {QStringLiteral("SK"), 1},
+                                         {QStringLiteral("NP"), 1}});
+    loadChosen();
+    const DocumentTable tables[] = {DocumentTable::LegalCommitments, DocumentTable::FinCommitments,
+                                    DocumentTable::PaymentOrders};
+    const char* const grids[] = {"gridZU", "gridZF", "gridZP"};
+    for (int tab = 0; tab < 3; ++tab) {
+        SCOPED_TRACE(grids[tab]);
+        child<QTabWidget>("cxGrid1")->setCurrentIndex(tab);
+        QTableView* view = child<MemGrid>(grids[tab])->view();
+        MemTable& buffer = form.documents().bufferOf(tables[tab]);
+        ASSERT_EQ(buffer.rowCount(), 1);
+        view->setCurrentIndex(view->model()->index(0, 2));
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Return);
+        const int byEnter = buffer.value(0, u"OP").toInt();
+        QTest::keyClick(view, Qt::Key_Return);
+        const int enterAgain = buffer.value(0, u"OP").toInt();
+        const QPoint cell = view->visualRect(view->model()->index(0, 2)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell);
+        EXPECT_EQ(byEnter, 4);
+        EXPECT_EQ(enterAgain, 0);
+        EXPECT_EQ(buffer.value(0, u"OP").toInt(), byEnter);
+    }
 }
 
 TEST_F(RegisterWindowTest, HelpOfTheActiveTab)

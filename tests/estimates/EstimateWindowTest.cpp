@@ -204,6 +204,55 @@ TEST_F(EstimateWindowTest, CtrlDelDeletesTheCurrentRowWhichKeepsItsPlaceWithTheD
     EXPECT_EQ(stored.value(3), QStringLiteral("*0"));
 }
 
+// The schedule tab is for viewing: the keys of the commands whose buttons
+// it hides start nothing there, as the buttons cannot; on the estimate tab
+// the buttons and the keys are there again.
+TEST_F(EstimateWindowTest, TheKeysOfTheEstimateCommandsFollowTheirButtonsOverTheTabs)
+{
+    load();
+    struct Key {
+        const char* command;
+        QKeyCombination key;
+    };
+    const Key keys[] = {{"acInsertItem", QKeyCombination(Qt::Key_Insert)},
+                        {"acInsertItem1", Qt::CTRL | Qt::Key_V},
+                        {"acUpdateItem", Qt::CTRL | Qt::Key_Insert},
+                        {"acDelete", Qt::CTRL | Qt::Key_Delete},
+                        {"acPrintKosht", Qt::CTRL | Qt::Key_P}};
+    QStringList started;
+    for (const Key& k : keys)
+        QObject::connect(action(k.command), &QAction::triggered, &window, [&started, &k] { started << k.command; });
+
+    auto* tabs = child<QTabWidget>(window, "cxGrid1");
+    tabs->setCurrentIndex(0);
+    QTableView* schedule = child<MemGrid>(window, "gridR")->view();
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.command);
+        schedule->setFocus();
+        // Whatever a command would open is closed at once.
+        QTimer::singleShot(0, [this] {
+            if (QWidget* shown = QApplication::activeModalWidget(); shown && shown != &window)
+                shown->close();
+        });
+        // A row form started here stops at once on the fixture's empty
+        // budget book, before the look above hears of it: started as well.
+        try {
+            QTest::keyClick(schedule, k.key.key(), k.key.keyboardModifiers());
+        } catch (const std::exception&) {
+            started << k.command;
+        }
+        QCoreApplication::processEvents();
+        window.activateWindow();
+        ASSERT_TRUE(testsupport::waitActive(&window));
+    }
+    EXPECT_EQ(started, QStringList());
+    EXPECT_TRUE(sink.questions.empty());
+
+    tabs->setCurrentIndex(1);
+    for (const Key& k : keys)
+        EXPECT_TRUE(action(k.command)->isEnabled() && action(k.command)->isVisible()) << k.command;
+}
+
 TEST_F(EstimateWindowTest, ThePrintMenuShowsTheIndividualItemsOnlyForAnIndividualEstimate)
 {
     auto* menu = child<QMenu>(window, "PopupMenu2");

@@ -18,6 +18,7 @@
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "support/Today.h"
+#include "support/WidgetSupport.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -26,6 +27,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -174,6 +177,59 @@ TEST_F(ExchangeWindowsTest, ViewerOpensDeletesAndOffersThePrintsOfThePage)
     EXPECT_TRUE(register_.contains(QStringLiteral("100.00"))) << register_.toStdString();
     EXPECT_FALSE(register_.contains(QStringLiteral("200.00"))) << register_.toStdString();
     EXPECT_TRUE(window.findChild<QAction*>(QStringLiteral("acSaveChanges"))->isEnabled() == false);
+}
+
+// Ctrl+P prints the orders of the payment file where the page offers that
+// print (the payment page's print menu and grid menu), and nothing on the
+// commitments' pages, whose button and menu print their own register.
+TEST_F(ExchangeWindowsTest, ThePrintKeyPrintsOnlyWhatThePageOffers)
+{
+    order("7", kDay, 100.0);
+    ChosenFolder chooser(media.path());
+    loadAll(DocumentPage::Payment);
+    mark(DocumentPage::Payment, {0});
+    ASSERT_EQ(writeFile(DocumentPage::Payment, kPayer, chooser).status, ExchangeWriteStatus::Written);
+
+    OpenFile open;
+    open.path = media.path() + QLatin1Char('/') + kPayer + QStringLiteral("/Fp00012305032024.dbf");
+    TfrmImR_Docum window(nullptr, &open);
+    window.show();
+    auto* pages = window.findChild<QTabWidget*>(QStringLiteral("pcDocuments"));
+    pages->setCurrentIndex(int(DocumentPage::Payment));
+    trigger(window, "Action1");
+    ASSERT_EQ(window.viewer().buffers().of(DocumentPage::Payment).rowCount(), 1);
+
+    struct Case {
+        DocumentPage page;
+        const char* grid;
+        bool printsOrders;
+    };
+    const Case cases[] = {
+        {DocumentPage::Legal, "grLegal", false},
+        {DocumentPage::Financial, "grFinancial", false},
+        {DocumentPage::Payment, "grPayment", true},
+    };
+    auto* button = window.findChild<QToolButton*>(QStringLiteral("tbPrint"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid);
+        pages->setCurrentIndex(int(c.page));
+        QTableView* grid = window.findChild<MemGrid*>(QLatin1String(c.grid))->view();
+        // What the page's button and grid menu offer.
+        bool offered = false;
+        QList<QAction*> items = grid->actions();
+        if (button->menu())
+            items += button->menu()->actions();
+        for (QAction* item : items)
+            offered |= item->objectName() == QLatin1String("acPrintPd") && item->isEnabled();
+        EXPECT_EQ(offered, c.printsOrders);
+
+        window.activateWindow();
+        ASSERT_TRUE(testsupport::waitActive(&window));
+        grid->setFocus();
+        printtest::CapturingPresenter presenter;
+        QTest::keyClick(grid, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(presenter.documents.size(), c.printsOrders ? 1u : 0u);
+    }
 }
 
 TEST_F(ExchangeWindowsTest, SearchShowsCountSumAndCards)

@@ -450,17 +450,23 @@ TEST_F(OrderDialogs, TheRegisterOpensTheDialogOfEachKind)
             dialog->findChild<QAbstractButton*>(QStringLiteral("bCancel"))->click();
         });
     };
-    for (const char* action : {"acInsertItem", "acInsertItem1", "acInsertItem2", "acInsertItem3"}) {
+    for (const char* action : {"acInsertItem", "acInsertItem1", "acInsertItem2"}) {
         closeWhenShown();
         form.findChild<QAction*>(QLatin1String(action))->trigger();
     }
+    // Transfers are offered on an account that pays them, which numbers its
+    // own orders.
+    account->setText(testsupport::transferAccount());
+    closeWhenShown();
+    form.findChild<QAction*>(QStringLiteral("acInsertItem3"))->trigger();
+    account->setText(OrdersTest::account());
     // Change: the dialog of the order's kind, on the order.
     form.findChild<QAction*>(QStringLiteral("acExec"))->trigger();
     ASSERT_EQ(form.documents().bufferOf(DocumentTable::PaymentOrders).rowCount(), 1);
     closeWhenShown();
     form.findChild<QAction*>(QStringLiteral("acUpdate"))->trigger();
     EXPECT_EQ(opened,
-              (QStringList{"TfrmPayOrder 2", "TfrmPayCash 1", "TfrmPayOther 2", "TfrmPaySubv 2", "TfrmPaySubv 1"}));
+              (QStringList{"TfrmPayOrder 2", "TfrmPayCash 1", "TfrmPayOther 2", "TfrmPaySubv 1", "TfrmPaySubv 1"}));
 }
 
 // An accountant's road in one running program: the register loaded twice,

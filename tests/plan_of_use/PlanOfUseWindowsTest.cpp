@@ -9,6 +9,7 @@
 #include "core/settings/ProgramValues.h"
 #include "core/writer/ProgramValuesWriter.h"
 #include "core/ui/ButtonEdit.h"
+#include "core/ui/CommandBar.h"
 #include "core/ui/MemGrid.h"
 #include "core/ui/SumEdit.h"
 #include "datamodule/Tdm.h"
@@ -191,6 +192,69 @@ TEST_F(PlanOfUseWindows, TheRegisterAndTheAnnualFormAsAUserDrivesThem)
 
     window.close();
     EXPECT_EQ(dm().dxMemR_ZPK.rowCount(), 22);
+}
+
+// The load and the add started while the code is being typed, by Insert
+// in the field or by the tool bar's button (which takes no focus), leave
+// the field first as Tab does: a code the book does not hold is refused
+// there and starts nothing.
+TEST_F(PlanOfUseWindows, TheLoadAndTheAddLeaveTheCodeBeingTypedFirst)
+{
+    addPlanRow({{"KEKV", 2210}, {"SUTVG", 1000.0}});
+    struct Road {
+        const char* name;
+        // Starts the command with the focus in the code; true when it ran.
+        std::function<bool(TfrmR_PlanV&)> start;
+    };
+    const Road roads[] = {
+        {"Insert",
+         [](TfrmR_PlanV& window) {
+             bool opened = false;
+             whenShown([&opened, &window](QWidget* form) {
+                 if (form && form != &window) {
+                     opened = true;
+                     child<QPushButton>(*form, "bCancel")->click();
+                 }
+             });
+             QTest::keyClick(child<QWidget>(window, "cxKekvb"), Qt::Key_Insert);
+             QCoreApplication::processEvents();
+             return opened;
+         }},
+        {"Завантажити",
+         [this](TfrmR_PlanV& window) {
+             // A row loaded before and changed in the buffer only: a load
+             // that runs reads the table again.
+             buffer.setValue(0, buffer.fieldIndex(u"SUTVG"), 7);
+             auto* bar = child<CommandBar>(window, "toolBar");
+             QTest::mouseClick(bar->widgetForAction(child<QAction>(window, "acExec")), Qt::LeftButton);
+             return buffer.isEmpty() || buffer.value(0, u"SUTVG").toInt() != 7;
+         }},
+    };
+    struct Case {
+        const char* typed;
+        QStringList messages;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"2111", {QStringLiteral("Введений КЕКВ відсутній в довіднику!")}, false},
+        {"2282", {}, true},
+    };
+    for (const Road& road : roads) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(road.name) + ' ' + c.typed);
+            TfrmR_PlanV window(sources, buffer, today());
+            window.show();
+            ASSERT_TRUE(focusable(window));
+            type(window, "cxKekvb", QStringLiteral("2282"));
+            child<QAction>(window, "acExec")->trigger();
+            ASSERT_EQ(buffer.rowCount(), 1);
+            type(window, "cxKekvb", QLatin1String(c.typed));
+            EXPECT_EQ(road.start(window), c.runs);
+            EXPECT_EQ(sink.takeTexts(), c.messages);
+            if (!c.runs)
+                EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(window, "cxKekvb"));
+        }
+    }
 }
 
 TEST_F(PlanOfUseWindows, TheMonthlyFormTakesTheFundAndTheMonths)

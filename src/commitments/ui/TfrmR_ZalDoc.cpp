@@ -94,14 +94,24 @@ void TfrmR_ZalDoc::showPrintAction()
 void TfrmR_ZalDoc::KEKVExit()
 {
     // Leaving for another window (a message box) checks nothing.
-    if (!isActiveWindow())
-        return;
-    if (!KekvAccepted(dm().dxMemR_ZPK, ui->KEKV->text()))
-        ui->KEKV->setFocus();
+    if (isActiveWindow())
+        leaveKekv();
+}
+
+bool TfrmR_ZalDoc::leaveKekv()
+{
+    if (KekvAccepted(dm().dxMemR_ZPK, ui->KEKV->text()))
+        return true;
+    ui->KEKV->setFocus();
+    return false;
 }
 
 void TfrmR_ZalDoc::acZalZExecute()
 {
+    // A tool button takes no focus: the code being typed is left here, as
+    // Tab would leave it, before the build reads it.
+    if (focusWidget() == ui->KEKV && !leaveKekv())
+        return;
     m_balances.build(activeTab(), m_account, ui->KEKV->text(), m_endDate);
     showPrintAction();
 }

@@ -32,6 +32,9 @@ private:
     CommitmentBalances::Tab activeTab() const;
     void showPrintAction();
     void KEKVExit();
+    // The check of leaving the code field; false when it refused the code
+    // and the focus stays in the field.
+    bool leaveKekv();
     void acZalZExecute();
     void acPrintZalExecute();
 

@@ -18,7 +18,6 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QTableView>
 #include <QToolButton>
 
 TfrmR_Docum* frmR_Docum = nullptr;
@@ -226,10 +225,8 @@ void TfrmR_Docum::setUpGrids()
         setUpGrid(grid, true);
         showRowStates(grid, QStringLiteral("OP"));
         popUpOn(grid, PopupMenu1);
-        connect(grid->view(), &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-            if (index.isValid())
-                m_register.toggleMark();
-        });
+        // Enter on a row marks it as a double click does.
+        connect(grid, &MemGrid::activated, this, [this] { m_register.toggleMark(); });
     }
 }
 
@@ -388,7 +385,7 @@ void TfrmR_Docum::acInsertItemUFExecute()
 
 void TfrmR_Docum::newOrder(DocumentKind kind)
 {
-    if (m_register.prepareNewOrder(kind))
+    if (m_register.prepareOfferedOrder(kind))
         openDialog(DialogOfKind(kind));
 }
 

@@ -258,6 +258,8 @@ void TfrmR_Kosht::createToolBar()
     connect(PopupMenu2, &QMenu::aboutToShow, this, &TfrmR_Kosht::PopupMenu2Popup);
     m_estimateButtons << DropDownButton(bar, "bPrint", s->standardIcon(QStyle::SP_FileDialogListView),
                                         QStringLiteral("Друк кошторису"), PopupMenu2);
+    m_estimateCommands = {acInsertItem,  acInsertItem1, acCheckZf,      acCheckSf,       acCheckRv,      acPrintKosht,
+                          acPrintPlanZF, acPrintPlanSF, acPrintKoshtI2, acPrintPlanI2ZF, acPrintPlanI2SF};
 
     bar->addSeparator();
     bar->addAction(acExcel);
@@ -312,6 +314,10 @@ void TfrmR_Kosht::cxGrid1ActiveTabChanged(int index)
     const bool estimate = index == 1;
     for (QAction* a : m_estimateButtons)
         a->setVisible(estimate);
+    // A hidden command is off with its key; a drop-down's commands are not
+    // on the bar themselves, so they follow their button here.
+    for (QAction* a : m_estimateCommands)
+        a->setEnabled(estimate);
     ui->cxGrid1->setToolTip(estimate ? kEstimateHint : kScheduleHint);
 }
 

@@ -73,6 +73,9 @@ private:
     EstimateRegister m_register;
     // The toolbar's buttons that tab 1 hides.
     QList<QAction*> m_estimateButtons;
+    // The commands of the drop-downs among them, whose keys work only
+    // where their buttons are shown.
+    QList<QAction*> m_estimateCommands;
 
     QAction* acExec = nullptr;
     QAction* acInsertItem = nullptr;   // an annual row, Ins

@@ -106,13 +106,23 @@ void PlanRegisterWindow::createActions(const Design& design)
          {},
          QStyle::SP_BrowserReload,
          [this] {
+             if (!leaveFocusedField())
+                 return;
              m_register->load();
              cxGrid1->focusCurrentRow();
          }},
         {&acInsertItem, "acInsertItem", design.addAnnual, design.addAnnual, QKeySequence(Qt::Key_Insert),
-         QStyle::SP_CustomBase, [this] { acInsert(m_register->prepareAnnualRow()); }},
+         QStyle::SP_CustomBase,
+         [this] {
+             if (leaveFocusedField())
+                 acInsert(m_register->prepareAnnualRow());
+         }},
         {&acInsertItem1, "acInsertItem1", design.addMonthly, design.addMonthly, QKeySequence(Qt::CTRL | Qt::Key_V),
-         QStyle::SP_CustomBase, [this] { acInsert(m_register->prepareMonthlyRow()); }},
+         QStyle::SP_CustomBase,
+         [this] {
+             if (leaveFocusedField())
+                 acInsert(m_register->prepareMonthlyRow());
+         }},
         {&acUpdateItem, "acUpdateItem", QStringLiteral("Виправити"), design.updateHint,
          QKeySequence(Qt::CTRL | Qt::Key_Insert), QStyle::SP_FileDialogDetailedView,
          [this] {

@@ -22,7 +22,9 @@ class QToolButton;
 // the commands of the tool bar and keys (load, the add button's two kinds,
 // change, delete, export, the print button's forms, exit). Each register
 // names its captions, its grid's own columns and its commands beyond these,
-// and opens its row forms.
+// and opens its row forms. The load and the two adds, which read the code,
+// first leave the code field when it is being typed, by a key or a tool
+// button alike, so that a code the field refuses starts nothing.
 class PlanRegisterWindow : public RegisterWindow {
     Q_OBJECT
 public:

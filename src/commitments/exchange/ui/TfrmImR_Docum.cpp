@@ -110,6 +110,10 @@ void TfrmImR_Docum::pageChanged()
     const bool payment = activeKind() == DocumentPage::Payment;
     ui->tbPrint->setMenu(payment ? m_printMenu : nullptr);
     ui->tbPrint->setPopupMode(payment ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+    // The prints of the payment file are offered on its page only, so that
+    // Ctrl+P prints no orders where the button and menu print a register.
+    for (QAction* print : m_printMenu->actions())
+        print->setEnabled(payment);
 }
 
 void TfrmImR_Docum::Action1Execute()
