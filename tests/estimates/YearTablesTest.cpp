@@ -1,13 +1,18 @@
 // The names of the year tables and the creation of missing ones.
 #include "budget/YearTables.h"
 
+#include "core/files/SafeFiles.h"
 #include "dbf/DbfFile.h"
 #include "layouts/TableLayouts.h"
+#include "support/FolderContents.h"
+#include "support/ForkedChild.h"
 #include "support/Today.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +180,43 @@ TEST_F(MissingTables, ATableMadeFromAFieldListGetsItsLayoutsFields)
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(made.fields()[i].name, expected[i].name);
     EXPECT_EQ(made.recordCount(), 0);
+}
+
+// A run killed while it makes a missing table leaves the folder as it found
+// it: the table is made where no name shows it. Where the file system makes
+// no such file, what is left is the stage of that run, named as the
+// program's own leftovers are, never a table of any name.
+TEST_F(MissingTables, ARunKilledWhileItMakesATableLeavesNothing)
+{
+    struct Case {
+        const char* name;  // a copy of its template, or an empty table of its field list
+        int unnamedFileAnswer;
+        bool stageLeft;
+    };
+    const Case cases[] = {
+        {"Zkdb_25.dbf", 0, false},
+        {"Pvdb_25.dbf", 0, false},
+        {"Zkdb_25.dbf", EOPNOTSUPP, true},
+        {"Pvdb_25.dbf", EOPNOTSUPP, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.stageLeft ? ", no files without a name" : ""));
+        const auto before = testsupport::FolderContents(folder.path());
+        const testsupport::ForkedEnd end = testsupport::RunForked([&] {
+            safefiles::setUnnamedFileAnswer(c.unnamedFileAnswer);
+            // Past the prefix and the first field of the header.
+            testsupport::KillPastFileSize(64);
+            CreateMissingYearTable(folder.path(), QLatin1String(c.name));
+            return QStringLiteral("the table was made whole");
+        });
+        EXPECT_TRUE(end.killed) << end.said.toStdString();
+        auto after = testsupport::FolderContents(folder.path());
+        const QStringList stages = testsupport::TakeStagesOf(after, before, QLatin1String(c.name));
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(stages.size(), c.stageLeft ? 1 : 0) << stages.join(u' ').toStdString();
+        for (const QString& name : stages)
+            QFile::remove(folder.file(name));
+    }
 }
 
 }  // namespace

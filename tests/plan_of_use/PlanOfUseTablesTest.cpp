@@ -1,11 +1,16 @@
 // The year table of the plan of use: created from its field list when it is
 // missing, never touched when it is there.
+#include "support/FolderContents.h"
+#include "support/ForkedChild.h"
 #include "support/TestSupport.h"
 
+#include "core/files/SafeFiles.h"
 #include "dbf/DbfFile.h"
 #include "plan_of_use/PlanOfUseTables.h"
 
 #include <QDir>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +125,45 @@ TEST(PlanOfUseTables, TheTableOfTheYearOfToday)
     ASSERT_TRUE(CreateYearTable(PlanOfUseTable(), dir.path(), QDate(2026, 1, 1)));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               (QStringList{QStringLiteral("Pvdb_25.dbf"), QStringLiteral("Pvdb_26.dbf")}));
+}
+
+// A run killed while it makes the year table leaves the folder as it found
+// it (another program's table beside it untouched): the table is made where
+// no name shows it, and where the file system makes no such file, what is
+// left is the stage of that run under a name of its own, never a table.
+TEST(PlanOfUseTables, ARunKilledWhileItMakesTheYearTableLeavesNothing)
+{
+    struct Case {
+        const PlanTable& table;
+        int unnamedFileAnswer;
+        bool stageLeft;
+    };
+    const Case cases[] = {
+        {PlanOfUseTable(), 0, false},
+        {PlanOfUseChangeTable(), 0, false},
+        {PlanOfUseTable(), EOPNOTSUPP, true},
+        {PlanOfUseChangeTable(), EOPNOTSUPP, true},
+    };
+    const QDate day(2026, 3, 5);
+    for (const Case& c : cases) {
+        const QString name = YearTableName(c.table, day);
+        SCOPED_TRACE(name.toStdString() + (c.stageLeft ? ", no files without a name" : ""));
+        TempFolder dir;
+        writeFile(dir.file(QStringLiteral("Pvdb_25.dbf")), QByteArray("last year's table"));
+        const auto before = testsupport::FolderContents(dir.path());
+        const testsupport::ForkedEnd end = testsupport::RunForked([&] {
+            safefiles::setUnnamedFileAnswer(c.unnamedFileAnswer);
+            // Past the prefix and the first field of the header.
+            testsupport::KillPastFileSize(64);
+            CreateYearTable(c.table, dir.path(), day);
+            return QStringLiteral("the table was made whole");
+        });
+        EXPECT_TRUE(end.killed) << end.said.toStdString();
+        auto after = testsupport::FolderContents(dir.path());
+        const QStringList stages = testsupport::TakeStagesOf(after, before, name);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(stages.size(), c.stageLeft ? 1 : 0) << stages.join(u' ').toStdString();
+    }
 }
 
 }  // namespace

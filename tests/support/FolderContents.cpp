@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -43,6 +44,23 @@ std::map<QString, QByteArray> FolderContents(const QString& root, FolderTimes ti
         contents[QDir(root).relativeFilePath(path)] = what;
     }
     return contents;
+}
+
+QStringList TakeStagesOf(std::map<QString, QByteArray>& after, const std::map<QString, QByteArray>& before,
+                         const QString& name)
+{
+    const QRegularExpression stage(QRegularExpression::anchoredPattern(QRegularExpression::escape(name)
+                                                                       + QStringLiteral("\\.[0-9a-f]{16}\\.new")));
+    QStringList stages;
+    for (auto it = after.begin(); it != after.end();) {
+        if (!before.contains(it->first) && stage.match(it->first).hasMatch()) {
+            stages << it->first;
+            it = after.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return stages;
 }
 
 std::optional<NameEntry> EntryAt(const QString& path)

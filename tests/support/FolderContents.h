@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <optional>
@@ -18,6 +19,14 @@ namespace testsupport {
 enum class FolderTimes { Ignored, Compared };
 
 std::map<QString, QByteArray> FolderContents(const QString& root, FolderTimes times = FolderTimes::Ignored);
+
+// Takes out of `after` (a folder's contents) the entries `before` lacks
+// that are named as a file the program writes for `name` under a name of
+// its own before it names it ("<name>.<16 hex digits>.new"), and returns
+// their names: what a killed run may leave where the file system makes no
+// file without a name.
+QStringList TakeStagesOf(std::map<QString, QByteArray>& after, const std::map<QString, QByteArray>& before,
+                         const QString& name);
 
 // What stands at a name, as lstat tells it, and where a link leads: for a
 // test that plants something at a name and must find that very thing there

@@ -1,6 +1,7 @@
 #include "core/files/SafeFiles.h"
 
 #include "dbf/DbfError.h"
+#include "dbf/DbfHeader.h"
 #include "dbf/DbfJournal.h"
 #include "dbf/FileDescriptor.h"
 #include "dbf/TableLock.h"
@@ -324,38 +325,6 @@ int renameWithoutReplacing(const QString& staged, const QString& target)
     return 0;
 }
 
-}  // namespace
-
-bool createExclusively(const QString& target, const std::function<void(const QString& staged)>& make)
-{
-    const QFileInfo info(target);
-    // "~" and a random number before the target's own name: a name no other
-    // program making the table picks, and none of the program's tables bears.
-    const QString mark = QString::number(QRandomGenerator::system()->generate64(), 16);
-    const QString staged = info.dir().filePath(QStringLiteral("~%1.%2").arg(mark, info.fileName()));
-    try {
-        make(staged);
-    } catch (...) {
-        removeQuietly(staged);
-        throw;
-    }
-    const int err = renameWithoutReplacing(staged, target);
-    if (err == 0) {
-        SyncFolderOf(target);
-        return true;
-    }
-    removeQuietly(staged);
-    // A table another program made first is used; a link or the like
-    // planted under the name is no table of anyone's.
-    if (err == EEXIST) {
-        RequireOwnName(target);
-        return false;
-    }
-    throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)").arg(target, causeOf(err)));
-}
-
-namespace {
-
 std::atomic<int> unnamedFileAnswer{0};
 std::atomic<NamingNotice> namingNotice{nullptr};
 
@@ -496,43 +465,118 @@ void writeWholeFile(const QString& target, const QByteArray& bytes)
     writeWholeFile(target, [&](int fd) { return WriteAt(fd, bytes.constData(), std::size_t(bytes.size()), 0); });
 }
 
+namespace {
+
+// A new file whose contents are written and durable before it takes a name
+// in one step that fails while anything stands there: a file no name shows,
+// or, where the file system makes none, one under a name of its own beside
+// the first name it is meant for (`staged`), removed on every way out but
+// its naming.
+struct UnnamedFile {
+    FileDescriptor fd{-1};
+    QString staged;
+
+    void drop() const
+    {
+        if (!staged.isEmpty())
+            removeQuietly(staged);
+    }
+};
+
+// Writes the contents of a new file meant for `first` (and, by its folder,
+// names beside it) by `write`, with the permissions `mode` less the
+// creation mask. `failed` words what is thrown.
+UnnamedFile writeUnnamed(const QString& first, mode_t mode, const std::function<bool(int fd)>& write,
+                         const std::function<DbfError(int err)>& failed)
+{
+    UnnamedFile file;
+    file.fd = createUnnamedFile(QFileInfo(first).absolutePath(), mode);
+    if (file.fd.get() < 0) {
+        if (!noUnnamedFiles(errno))
+            throw failed(errno);
+        file.staged = ownStagePathOf(first);
+        file.fd = FileDescriptor(::open(native(file.staged).constData(),
+                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (file.fd.get() < 0)
+            throw failed(errno);
+    }
+    writeDurably(
+        file.fd.get(), write, [&] { file.drop(); }, failed);
+    return file;
+}
+
+// Gives the written file the name `name` unless anything stands there,
+// and waits until the folder holds it: 0 when it did, else why not
+// (EEXIST: the name was taken, and the file is still to be named or
+// dropped).
+int nameWritten(const UnnamedFile& file, const QString& name)
+{
+    if (const NamingNotice notice = namingNotice.load())
+        notice(name);
+    const int err =
+        file.staged.isEmpty() ? nameUnnamedFile(file.fd.get(), name) : renameWithoutReplacing(file.staged, name);
+    if (err == 0)
+        SyncFolderOf(name);
+    return err;
+}
+
+}  // namespace
+
 QString writeNewFile(const std::function<QString(int n)>& nameFor, const std::function<bool(int fd)>& write,
                      const QString& failure)
 {
     const QString first = nameFor(1);
     const auto failed = [&](int err) { return DbfError(failure.arg(first, causeOf(err))); };
-    FileDescriptor out = createUnnamedFile(QFileInfo(first).absolutePath());
-    // Where the file system makes no file without a name: one under a name
-    // of this call alone, removed on every way out but its naming.
-    QString staged;
-    if (out.get() < 0) {
-        if (!noUnnamedFiles(errno))
-            throw failed(errno);
-        staged = ownStagePathOf(first);
-        out = FileDescriptor(::open(native(staged).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                    0666));
-        if (out.get() < 0)
-            throw failed(errno);
-    }
-    const auto dropStaged = [&] {
-        if (!staged.isEmpty())
-            removeQuietly(staged);
-    };
-    writeDurably(out.get(), write, dropStaged, failed);
+    const UnnamedFile file = writeUnnamed(first, 0666, write, failed);
     for (int n = 1;; ++n) {
         const QString name = n == 1 ? first : nameFor(n);
-        if (const NamingNotice notice = namingNotice.load())
-            notice(name);
-        const int err = staged.isEmpty() ? nameUnnamedFile(out.get(), name) : renameWithoutReplacing(staged, name);
-        if (err == 0) {
-            SyncFolderOf(name);
+        const int err = nameWritten(file, name);
+        if (err == 0)
             return name;
-        }
         if (err != EEXIST) {
-            dropStaged();
+            file.drop();
             throw failed(err);
         }
     }
+}
+
+bool createExclusively(const QString& target, const std::function<bool(int fd)>& write, mode_t mode)
+{
+    const auto failed = [&](int err) {
+        return DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)").arg(target, causeOf(err)));
+    };
+    const UnnamedFile file = writeUnnamed(target, mode, write, failed);
+    const int err = nameWritten(file, target);
+    if (err == 0)
+        return true;
+    file.drop();
+    // A table another program made first is used; a link or the like
+    // planted under the name is no table of anyone's.
+    if (err == EEXIST) {
+        RequireOwnName(target);
+        return false;
+    }
+    throw failed(err);
+}
+
+bool createCopyExclusively(const QString& source, const QString& target)
+{
+    settleBeforeCopy(source, DbfFile::Ownership::Own);
+    const FileDescriptor in = OpenRegularFile(source, O_RDONLY);
+    struct stat st {};
+    ::fstat(in.get(), &st);
+    return createExclusively(
+        target, [&](int out) { return copyContents(in.get(), out); }, (st.st_mode & 0777) | S_IRUSR | S_IWUSR);
+}
+
+bool createEmptyTableExclusively(const QString& target, const DbfFieldDefs& fields, std::uint8_t codePageMark)
+{
+    for (const DbfFieldDef& def : fields)
+        checkFieldDef(def, target);
+    QByteArray bytes = DbfHeader::build(fields, codePageMark, QDate::currentDate());
+    bytes.append(kDbfEndOfFile);
+    return createExclusively(target,
+                             [&](int fd) { return WriteAt(fd, bytes.constData(), std::size_t(bytes.size()), 0); });
 }
 
 void moveInPlace(const QString& replacement, const QString& target)

@@ -5,7 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+
+#include <sys/types.h>
 
 class TableLock;
 
@@ -137,15 +140,24 @@ void requireOwnFolder(const QString& folder);
 void setHardLinkAnswer(int err);
 
 // Makes the table `target`, which did not exist, unless another file takes
-// its name first: `make` writes a whole and durable table at the path it
-// is given, beside the target under a name of this call alone, and that
-// table then takes the target's name only while the name is free. Of two
-// programs that make one missing table at once, the second thus removes
-// its own and both use the first's, with whatever was written into it
-// meanwhile. True when this call's table took the name. Throws what `make`
-// throws, or DbfError naming the target (a link or anything but a regular
-// file of one name standing there among them); nothing of the call is left.
-bool createExclusively(const QString& target, const std::function<void(const QString& staged)>& make);
+// its name first: `write` writes the whole table into a new file, open for
+// writing at its start (false, errno set, when it could not), which no
+// name shows until it is durable, and which then takes the target's name
+// only while the name is free, with the permissions `mode` less the
+// creation mask. Of two programs that make one missing table at once, the
+// second thus drops its own and both use the first's, with whatever was
+// written into it meanwhile. True when this call's table took the name.
+// Throws what `write` throws, or DbfError naming the target (a link or
+// anything but a regular file of one name standing there among them);
+// nothing of the call is left, nor of a run killed meanwhile, but where
+// the file system makes no file without a name (as writeNewFile).
+bool createExclusively(const QString& target, const std::function<bool(int fd)>& write, mode_t mode = 0666);
+// The same with a copy of the table `source` (a template; an unfinished
+// statement of its journal put back first), with its permissions.
+bool createCopyExclusively(const QString& source, const QString& target);
+// The same with an empty table of `fields`, its code page mark
+// `codePageMark`.
+bool createEmptyTableExclusively(const QString& target, const DbfFieldDefs& fields, std::uint8_t codePageMark);
 
 // Writes a new file whose name the program picks (a workbook named by the
 // moment it was made) under the first of nameFor(1), nameFor(2), ... (names
