@@ -78,4 +78,17 @@ std::optional<NameEntry> EntryAt(const QString& path)
     return entry;
 }
 
+gid_t AnotherGroup()
+{
+    if (::geteuid() == 0)
+        return 4242;
+    gid_t groups[64];
+    const int n = ::getgroups(64, groups);
+    for (int i = 0; i < n; ++i) {
+        if (groups[i] != ::getegid())
+            return groups[i];
+    }
+    return ::getegid();
+}
+
 }  // namespace testsupport

@@ -41,4 +41,9 @@ struct NameEntry {
 
 std::optional<NameEntry> EntryAt(const QString& path);
 
+// A group the test may give a file that is not the one its files get by
+// themselves: any, to root; else one of the user's other groups, or, where
+// the user has none, the user's own (and a group kept then goes untested).
+gid_t AnotherGroup();
+
 }  // namespace testsupport

@@ -226,6 +226,21 @@ bool sameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Gives the new file open at `fd`, which takes the place of the file whose
+// status is `old`, that file's permissions and group: a table or a print
+// the users of a folder share through its group stays shared so, and one
+// kept from others stays kept. Where the group cannot be given (one the
+// user is not in), the group's bits are only those both files grant, so
+// that the group the new file has gains nothing the old one did not give.
+void takePermissionsOf(int fd, const struct stat& old)
+{
+    mode_t mode = old.st_mode & 0777;
+    struct stat made {};
+    if (::fstat(fd, &made) == 0 && made.st_gid != old.st_gid && ::fchown(fd, uid_t(-1), old.st_gid) != 0)
+        mode &= ~S_IRWXG | made.st_mode;
+    ::fchmod(fd, mode);
+}
+
 }  // namespace
 
 void setHardLinkAnswer(int err)
@@ -400,18 +415,19 @@ void writeDurably(int fd, const std::function<bool(int fd)>& write, const std::f
 // target's, so that the stage stands only between those two steps. Where
 // no such file is made (a file system without them, a folder that refuses
 // it), the file is made under that name from the start, and a kill leaves
-// it there. The file is made with `mode`, the creation mask taking bits
-// away unless `exactMode`. `failed` words a failure of the contents.
-void writeOver(const QString& target, mode_t mode, bool exactMode, const std::function<bool(int fd)>& write,
-               const std::function<DbfError(int err)>& failed)
+// it there. The file is made with `mode` less the creation mask, or with
+// the permissions and group of the file it replaces (`replaced`: its
+// status) when there is one. `failed` words a failure of the contents.
+void writeOver(const QString& target, mode_t mode, const struct stat* replaced,
+               const std::function<bool(int fd)>& write, const std::function<DbfError(int err)>& failed)
 {
     const QString staged = ownStagePathOf(target);
     FileDescriptor out = createUnnamedFile(QFileInfo(target).absolutePath(), mode);
     const bool unnamed = out.get() >= 0;
     if (!unnamed)
         out = CreateOwnFile(staged, O_WRONLY, mode);
-    if (exactMode)
-        ::fchmod(out.get(), mode);
+    if (replaced)
+        takePermissionsOf(out.get(), *replaced);
     const auto dropStaged = [&] {
         if (!unnamed)
             removeQuietly(staged);
@@ -438,7 +454,7 @@ void copyFileUnlocked(const QString& source, const QString& target, DbfFile::Own
     struct stat st {};
     ::fstat(in.get(), &st);
     writeOver(
-        target, (st.st_mode & 0777) | S_IRUSR | S_IWUSR, false, [&](int out) { return copyContents(in.get(), out); },
+        target, (st.st_mode & 0777) | S_IRUSR | S_IWUSR, nullptr, [&](int out) { return copyContents(in.get(), out); },
         [&](int err) {
             return DbfError(
                 QStringLiteral("Файл %1: не вдалося скопіювати в %2 (%3)").arg(source, target, causeOf(err)));
@@ -453,9 +469,10 @@ void writeWholeFile(const QString& target, const std::function<bool(int fd)>& wr
     if (!mayWriteOver(target))
         throw DbfError(QStringLiteral("Файл %1 лише для читання; його залишено як є").arg(target));
     struct stat st {};
-    // The old file's permissions whole, which the creation mask would cut.
+    // The old file's permissions whole, which the creation mask would cut,
+    // and its group.
     const bool existed = ::stat(native(target).constData(), &st) == 0;
-    writeOver(target, existed ? (st.st_mode & 07777) : 0666, existed, write, [&](int err) {
+    writeOver(target, 0666, existed ? &st : nullptr, write, [&](int err) {
         return DbfError(QStringLiteral("Файл %1: помилка запису (%2)").arg(target, causeOf(err)));
     });
 }
@@ -641,6 +658,16 @@ void replaceKeepingBackup(const TableLock& lock, const QString& replacement, con
     // statement): the backup holds whole statements.
     const QString& table = lock.path();
     requireReplaceable(table, backup);
+    // The new file shares and keeps from others what the table did, made
+    // as it was by this user, from a template or a file on a medium.
+    struct stat old {};
+    if (::stat(native(table).constData(), &old) == 0) {
+        const FileDescriptor made(::open(native(replacement).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (made.get() >= 0) {
+            takePermissionsOf(made.get(), old);
+            ::fsync(made.get());
+        }
+    }
     // The old file gets a second name first: a hard link costs nothing and
     // keeps the very file that was the table; where the file system has no
     // links, a durable copy stands in.

@@ -76,7 +76,7 @@ bool IsStagedCopy(const QString& fileName);
 // the file system makes no file without a name, the file is written under
 // that name from the start, the target's name with a random number and
 // ".new" added, which a kill leaves behind. The file keeps its
-// permissions. A file marked read-only, or one the user may not write, is
+// permissions and group (as replaceKeepingBackup). A file marked read-only, or one the user may not write, is
 // refused and left as it is.
 void writeWholeFile(const QString& target, const QByteArray& bytes);
 // The same with the contents written by `write` into the new file, open for
@@ -108,6 +108,8 @@ void moveInPlace(const QString& replacement, const QString& target);
 // rename, after which the file that was the table goes by the name `backup`
 // (an earlier backup is removed in the background). The table's name always
 // names a whole file: the old one up to the rename, the new one after it.
+// The new file takes the old one's permissions and group; where the user
+// may not give it that group, its group's bits are only those both grant.
 // `replacement` must be whole and durable already, and made while the lock
 // was held, so that it holds every change of another writer. The names are
 // checked first (requireReplaceable).
