@@ -13,6 +13,11 @@
 #include <QFile>
 
 #include <cerrno>
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +221,65 @@ TEST_F(MissingTables, ARunKilledWhileItMakesATableLeavesNothing)
         EXPECT_EQ(stages.size(), c.stageLeft ? 1 : 0) << stages.join(u' ').toStdString();
         for (const QString& name : stages)
             QFile::remove(folder.file(name));
+    }
+}
+
+// Whatever stands at a missing table's name (a link to another's table or
+// to a name not taken yet, a second name of another's file, a folder, a
+// pipe) stays as it was: nothing is made through it or in its place, the
+// file it leads to is untouched, and a pipe is never opened.
+TEST_F(MissingTables, WhatStandsAtTheNameStaysAsItWas)
+{
+    struct Plant {
+        const char* what;
+        std::function<void(const QByteArray& at, const QByteArray& theirs)> plant;
+    };
+    const Plant plants[] = {
+        {"a link to another's table",
+         [](const QByteArray& at, const QByteArray& theirs) {
+             ASSERT_EQ(::symlink(theirs.constData(), at.constData()), 0);
+         }},
+        {"a link to a name not taken yet",
+         [](const QByteArray& at, const QByteArray& theirs) {
+             ASSERT_EQ(::symlink((theirs + ".new").constData(), at.constData()), 0);
+         }},
+        {"a second name of another's table",
+         [](const QByteArray& at, const QByteArray& theirs) {
+             ASSERT_EQ(::link(theirs.constData(), at.constData()), 0);
+         }},
+        {"a folder", [](const QByteArray& at, const QByteArray&) { ASSERT_EQ(::mkdir(at.constData(), 0755), 0); }},
+        {"a pipe", [](const QByteArray& at, const QByteArray&) { ASSERT_EQ(::mkfifo(at.constData(), 0644), 0); }},
+    };
+    // A copy of its template, and an empty table of its field list.
+    for (const char* name : {"Zkdb_25.dbf", "Pvdb_25.dbf"}) {
+        for (const Plant& p : plants) {
+            SCOPED_TRACE(std::string(name) + ", " + p.what);
+            TempFolder root;
+            const QString db = root.file(QStringLiteral("db"));
+            ASSERT_TRUE(QDir().mkpath(db) && QDir().mkpath(root.file(QStringLiteral("elsewhere"))));
+            for (const char* templ : {"Zzdb.Dbf", "Zzdbf.Dbf"})
+                layouts::createEmptyTable(*layouts::findLayout(QString::fromLatin1(templ)), db);
+            const QString theirs = root.file(QStringLiteral("elsewhere/theirs.dbf"));
+            testsupport::writeFile(theirs, "another's table");
+            const QByteArray at = QFile::encodeName(QDir(db).filePath(QLatin1String(name)));
+            p.plant(at, QFile::encodeName(theirs));
+            struct stat planted {};
+            ::lstat(at.constData(), &planted);
+            // A reader waits at a pipe, so that a write into it would land
+            // there rather than hold the test.
+            const int reader =
+                S_ISFIFO(planted.st_mode) ? ::open(at.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+            const auto found = testsupport::FolderContents(root.path(), testsupport::FolderTimes::Compared);
+
+            CreateMissingYearTable(db, QLatin1String(name));
+
+            EXPECT_EQ(testsupport::FolderContents(root.path(), testsupport::FolderTimes::Compared), found);
+            if (reader >= 0) {
+                char byte = 0;
+                EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing went into the pipe";
+                ::close(reader);
+            }
+        }
     }
 }
 

@@ -162,22 +162,6 @@ TEST(BackupCopy, AnotherFailureOfTheSecondNameLeavesTheTable)
     }
 }
 
-namespace {
-
-// The creation mask of the process, while the object stands.
-class CreationMask {
-public:
-    explicit CreationMask(mode_t mask) : m_old(::umask(mask)) {}
-    ~CreationMask() { ::umask(m_old); }
-    CreationMask(const CreationMask&) = delete;
-    CreationMask& operator=(const CreationMask&) = delete;
-
-private:
-    mode_t m_old;
-};
-
-}  // namespace
-
 // A table replaced whole stays shared with whom it was and kept from the
 // others: the new file has the old one's permissions and group, whatever
 // the file it was made from had (a template, a file on a medium that shows
@@ -198,7 +182,7 @@ TEST(BackupCopy, AReplacedTableKeepsItsPermissionsAndGroup)
         sink.answers = {Answer::Yes};
         QString failure;
         {
-            const CreationMask mask(077);
+            const testsupport::CreationMask mask(077);
             try {
                 action.run(folder);
             } catch (const DbfError& e) {

@@ -91,4 +91,11 @@ gid_t AnotherGroup()
     return ::getegid();
 }
 
+CreationMask::CreationMask(mode_t mask) : m_old(::umask(mask)) {}
+
+CreationMask::~CreationMask()
+{
+    ::umask(m_old);
+}
+
 }  // namespace testsupport

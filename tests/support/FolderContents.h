@@ -46,4 +46,16 @@ std::optional<NameEntry> EntryAt(const QString& path);
 // the user has none, the user's own (and a group kept then goes untested).
 gid_t AnotherGroup();
 
+// The creation mask (umask) of the process, while the object stands.
+class CreationMask {
+public:
+    explicit CreationMask(mode_t mask);
+    ~CreationMask();
+    CreationMask(const CreationMask&) = delete;
+    CreationMask& operator=(const CreationMask&) = delete;
+
+private:
+    mode_t m_old;
+};
+
 }  // namespace testsupport

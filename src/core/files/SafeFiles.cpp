@@ -185,6 +185,15 @@ void settleBeforeCopy(const QString& source, DbfFile::Ownership whose)
         dbfjournal::refuseUnfinished(source, dbfjournal::pathOf(source));
 }
 
+// The permissions a copy of a file whose status is `source` is made with,
+// before the creation mask: who may read and write it as the source says,
+// its user always, and nobody runs it (a table or an exchange file is no
+// program, whatever a medium shows of its files: FAT, all of them as such).
+mode_t copyModeOf(const struct stat& source)
+{
+    return (source.st_mode & 0666) | S_IRUSR | S_IWUSR;
+}
+
 // `copy`, created, with the contents of `source`, made durable when asked.
 void writeCopy(const QString& source, const QString& copy, bool durable,
                DbfFile::Ownership whose = DbfFile::Ownership::Own)
@@ -193,7 +202,7 @@ void writeCopy(const QString& source, const QString& copy, bool durable,
     const FileDescriptor in = OpenRegularFile(source, O_RDONLY);
     struct stat st {};
     ::fstat(in.get(), &st);
-    FileDescriptor out = CreateOwnFile(copy, O_WRONLY, (st.st_mode & 0777) | S_IRUSR | S_IWUSR);
+    FileDescriptor out = CreateOwnFile(copy, O_WRONLY, copyModeOf(st));
     if (!copyContents(in.get(), out.get()) || (durable && ::fsync(out.get()) != 0) || !out.close()) {
         const int err = errno;
         removeQuietly(copy);
@@ -454,7 +463,7 @@ void copyFileUnlocked(const QString& source, const QString& target, DbfFile::Own
     struct stat st {};
     ::fstat(in.get(), &st);
     writeOver(
-        target, (st.st_mode & 0777) | S_IRUSR | S_IWUSR, nullptr, [&](int out) { return copyContents(in.get(), out); },
+        target, copyModeOf(st), nullptr, [&](int out) { return copyContents(in.get(), out); },
         [&](int err) {
             return DbfError(
                 QStringLiteral("Файл %1: не вдалося скопіювати в %2 (%3)").arg(source, target, causeOf(err)));
@@ -583,7 +592,7 @@ bool createCopyExclusively(const QString& source, const QString& target)
     struct stat st {};
     ::fstat(in.get(), &st);
     return createExclusively(
-        target, [&](int out) { return copyContents(in.get(), out); }, (st.st_mode & 0777) | S_IRUSR | S_IWUSR);
+        target, [&](int out) { return copyContents(in.get(), out); }, copyModeOf(st));
 }
 
 bool createEmptyTableExclusively(const QString& target, const DbfFieldDefs& fields, std::uint8_t codePageMark)

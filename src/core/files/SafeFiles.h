@@ -36,6 +36,10 @@ class TableLock;
 // (FileDescriptor.h: ForeignEntryAt), and nothing is removed but a regular
 // file of one name.
 //
+// A copy is made as open to reading and writing as its source, less the
+// user's creation mask, and nobody may run it; a file made from nothing has
+// what the mask leaves of reading and writing for all.
+//
 // Failures throw DbfError with a message for the user naming the file and,
 // in Ukrainian, why it could not be written.
 namespace safefiles {
@@ -155,7 +159,7 @@ void setHardLinkAnswer(int err);
 // the file system makes no file without a name (as writeNewFile).
 bool createExclusively(const QString& target, const std::function<bool(int fd)>& write, mode_t mode = 0666);
 // The same with a copy of the table `source` (a template; an unfinished
-// statement of its journal put back first), with its permissions.
+// statement of its journal put back first).
 bool createCopyExclusively(const QString& source, const QString& target);
 // The same with an empty table of `fields`, its code page mark
 // `codePageMark`.
