@@ -5,7 +5,6 @@
 #include "dbf/TableFiles.h"
 #include "layouts/TableLayouts.h"
 
-#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -141,12 +140,11 @@ bool CreateMissingYearTable(const QString& folder, const QString& fileName)
         std::optional<QString> templatePath;
         if (!layout->copiedFrom.isEmpty() && !(templatePath = tablefiles::find(folder, layout->copiedFrom)))
             return false;
-        safefiles::createExclusively(tablefiles::path(folder, fileName), [&](const QString& staged) {
-            if (templatePath)
-                safefiles::writeDurableCopy(*templatePath, staged);
-            else
-                layouts::createEmptyTable(*layout, folder, QFileInfo(staged).fileName());
-        });
+        const QString target = tablefiles::path(folder, fileName);
+        if (templatePath)
+            safefiles::createCopyExclusively(*templatePath, target);
+        else
+            safefiles::createEmptyTableExclusively(target, layout->fields, layout->codePageMark);
     } catch (const DbfError&) {
         return false;
     }

@@ -4,31 +4,11 @@
 #include "core/tables/CodePageStamp.h"
 #include "core/files/SafeFiles.h"
 #include "core/registers/StoredRows.h"
-#include "dbf/DbfFile.h"
-#include "dbf/TDBF.h"
 #include "dbf/TableFiles.h"
 
 #include <QDir>
 
 namespace {
-
-int tdbfType(DbfType type)
-{
-    switch (type) {
-    case DbfType::Logical:
-        return TDBF::ftL;
-    case DbfType::Date:
-        return TDBF::ftD;
-    case DbfType::Float:
-        return TDBF::ftF;
-    case DbfType::Numeric:
-        return TDBF::ftN;
-    case DbfType::Character:
-    case DbfType::Memo:
-        break;
-    }
-    return TDBF::ftC;
-}
 
 QStringList months()
 {
@@ -91,23 +71,13 @@ bool CreateYearTable(const PlanTable& table, const QString& folder, const QDate&
     const QString name = YearTableName(table, today);
     if (tablefiles::find(folder, name))
         return false;
-    // Made beside its place and put there only while the name is free: of
-    // two programs opening the register at once, the second uses the
-    // first's table.
-    return safefiles::createExclusively(QDir(folder).filePath(name), [&](const QString& staged) {
-        TDBF dbf;
-        dbf.setTableName(staged);
-        for (const DbfFieldDef& f : table.layout->fields)
-            dbf.AddFieldDefs(f.name, tdbfType(f.type), f.decimals, f.length);
-        dbf.CreateTable();
-        if (dbf.Active())
-            dbf.Close();
-        // The mark every other table of the folder carries, and the stamp
-        // of a folder change gives it: the texts cut and compared for it
-        // are the DOS page's from the first row on, never recoded later.
-        DbfFile made = DbfFile::open(staged, DbfFile::Access::ReadWrite);
-        made.setCodePageMark(WantedCodePageMark(name, false));
-    });
+    // Put in its place only while the name is free: of two programs opening
+    // the register at once, the second uses the first's table. It carries
+    // the mark every other table of the folder carries, and the stamp of a
+    // folder change gives it: the texts cut and compared for it are the DOS
+    // page's from the first row on, never recoded later.
+    return safefiles::createEmptyTableExclusively(QDir(folder).filePath(name), table.layout->fields,
+                                                  WantedCodePageMark(name, false));
 }
 
 QStringList TableColumns(const PlanTable& table)

@@ -13,6 +13,7 @@
 #include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
 #include "dbf/DbfFile.h"
+#include "dbf/FileDescriptor.h"
 #include "dbf/TDBF.h"
 
 #include <QDir>
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <stdexcept>
@@ -145,22 +147,23 @@ TEST(TableReplacements, AReplaceWaitsForAnotherProgramsLockOnTheTable)
     }
 }
 
-// A missing table is made beside its place and takes its name only while
-// the name is free. When another program makes the same table meanwhile
-// and writes a row into it, that program's table stays, with its row, and
-// this one's is removed; nothing is left of a make that fails either.
+// A missing table is made where no name shows it and takes its name only
+// while the name is free. When another program makes the same table
+// meanwhile and writes a row into it, that program's table stays, with its
+// row, and this one's is dropped; nothing is left of a make that fails
+// either.
 TEST(TableReplacements, AMissingTableIsMadeOnceWhenTwoProgramsMakeIt)
 {
     struct Case {
         const char* what;
-        std::function<void(const TempFolder&, const QString& staged)> meanwhile;
+        std::function<void(const TempFolder&)> meanwhile;
         bool made;
         QStringList rows;
     };
     const Case cases[] = {
-        {"the name stays free", [](const TempFolder&, const QString&) {}, true, {}},
+        {"the name stays free", [](const TempFolder&) {}, true, {}},
         {"another program makes the table and writes a row",
-         [](const TempFolder& dir, const QString&) {
+         [](const TempFolder& dir) {
              makeEmpty(dir.file(QStringLiteral("Zvdb_25.dbf")));
              testsupport::LockHolder other(dir.path(),
                                            QStringLiteral("INSERT INTO \"Zvdb_25.dbf\" (KEKV) VALUES (2240)"));
@@ -173,26 +176,53 @@ TEST(TableReplacements, AMissingTableIsMadeOnceWhenTwoProgramsMakeIt)
         SCOPED_TRACE(c.what);
         TempFolder dir;
         makeEmpty(dir.file(QStringLiteral("Tpl.dbf")));
+        const QByteArray table = readFile(dir.file(QStringLiteral("Tpl.dbf")));
         const QString target = dir.file(QStringLiteral("Zvdb_25.dbf"));
-        const bool made = safefiles::createExclusively(target, [&](const QString& staged) {
-            EXPECT_NE(staged, target);
-            safefiles::writeDurableCopy(dir.file(QStringLiteral("Tpl.dbf")), staged);
-            c.meanwhile(dir, staged);
+        const bool made = safefiles::createExclusively(target, [&](int fd) {
+            const bool written = WriteAt(fd, table.constData(), std::size_t(table.size()), 0);
+            c.meanwhile(dir);
+            return written;
         });
         EXPECT_EQ(made, c.made);
         EXPECT_EQ(kekvOf(dir.path(), QStringLiteral("Zvdb_25.dbf")), c.rows);
         EXPECT_EQ(othersThan(dir.path(), {QStringLiteral("Tpl.dbf"), QStringLiteral("Zvdb_25.dbf")}), QStringList());
     }
 
-    TempFolder dir;
-    const QString target = dir.file(QStringLiteral("Zvdb_25.dbf"));
-    EXPECT_THROW(safefiles::createExclusively(target,
-                                              [](const QString& staged) {
-                                                  makeEmpty(staged);
-                                                  throw std::runtime_error("the make fails");
-                                              }),
-                 std::runtime_error);
-    EXPECT_EQ(othersThan(dir.path(), {}), QStringList());
+    // A make that throws (its own failure passes on), or that could not
+    // write the table (told naming the table).
+    struct Failure {
+        std::function<bool(int)> write;
+        const char* thrown;
+    };
+    const Failure failures[] = {
+        {[](int fd) -> bool {
+             WriteAt(fd, "\x03", 1, 0);
+             throw std::runtime_error("the make fails");
+         },
+         "the make fails"},
+        {[](int fd) {
+             WriteAt(fd, "\x03", 1, 0);
+             errno = ENOSPC;
+             return false;
+         },
+         "Zvdb_25.dbf: не вдалося створити"},
+    };
+    for (const int unnamedFileAnswer : {0, EOPNOTSUPP}) {
+        safefiles::setUnnamedFileAnswer(unnamedFileAnswer);
+        for (const Failure& failure : failures) {
+            SCOPED_TRACE(failure.thrown);
+            TempFolder dir;
+            std::string thrown;
+            try {
+                safefiles::createExclusively(dir.file(QStringLiteral("Zvdb_25.dbf")), failure.write);
+            } catch (const std::runtime_error& e) {
+                thrown = e.what();
+            }
+            EXPECT_NE(thrown.find(failure.thrown), std::string::npos) << thrown;
+            EXPECT_EQ(othersThan(dir.path(), {}), QStringList()) << unnamedFileAnswer;
+        }
+    }
+    safefiles::setUnnamedFileAnswer(0);
 }
 
 // A year-table import keeps the table's lock from its first read to its

@@ -15,10 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <functional>
-
-#include <sys/resource.h>
 
 using testsupport::readFile;
 using testsupport::TempFolder;
@@ -60,11 +57,7 @@ TEST(WholeFileWrites, AWriteKilledHalfWayLeavesTheFileAsItWas)
             writeFile(target, QByteArray("the old contents"));
             const testsupport::ForkedEnd end = testsupport::RunForked([&] {
                 safefiles::setUnnamedFileAnswer(way.unnamedFileAnswer);
-                // The first byte past the limit kills the run.
-                struct rlimit limit {};
-                limit.rlim_cur = limit.rlim_max = 1 << 16;
-                ::setrlimit(RLIMIT_FSIZE, &limit);
-                ::signal(SIGXFSZ, [](int) { ::raise(SIGKILL); });
+                testsupport::KillPastFileSize(1 << 16);
                 writer.write(target);
                 return QStringLiteral("the file was written whole");
             });

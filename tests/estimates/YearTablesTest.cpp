@@ -1,13 +1,23 @@
 // The names of the year tables and the creation of missing ones.
 #include "budget/YearTables.h"
 
+#include "core/files/SafeFiles.h"
 #include "dbf/DbfFile.h"
 #include "layouts/TableLayouts.h"
+#include "support/FolderContents.h"
+#include "support/ForkedChild.h"
 #include "support/Today.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <cerrno>
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +185,102 @@ TEST_F(MissingTables, ATableMadeFromAFieldListGetsItsLayoutsFields)
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(made.fields()[i].name, expected[i].name);
     EXPECT_EQ(made.recordCount(), 0);
+}
+
+// A run killed while it makes a missing table leaves the folder as it found
+// it: the table is made where no name shows it. Where the file system makes
+// no such file, what is left is the stage of that run, named as the
+// program's own leftovers are, never a table of any name.
+TEST_F(MissingTables, ARunKilledWhileItMakesATableLeavesNothing)
+{
+    struct Case {
+        const char* name;  // a copy of its template, or an empty table of its field list
+        int unnamedFileAnswer;
+        bool stageLeft;
+    };
+    const Case cases[] = {
+        {"Zkdb_25.dbf", 0, false},
+        {"Pvdb_25.dbf", 0, false},
+        {"Zkdb_25.dbf", EOPNOTSUPP, true},
+        {"Pvdb_25.dbf", EOPNOTSUPP, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.stageLeft ? ", no files without a name" : ""));
+        const auto before = testsupport::FolderContents(folder.path());
+        const testsupport::ForkedEnd end = testsupport::RunForked([&] {
+            safefiles::setUnnamedFileAnswer(c.unnamedFileAnswer);
+            // Past the prefix and the first field of the header.
+            testsupport::KillPastFileSize(64);
+            CreateMissingYearTable(folder.path(), QLatin1String(c.name));
+            return QStringLiteral("the table was made whole");
+        });
+        EXPECT_TRUE(end.killed) << end.said.toStdString();
+        auto after = testsupport::FolderContents(folder.path());
+        const QStringList stages = testsupport::TakeStagesOf(after, before, QLatin1String(c.name));
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(stages.size(), c.stageLeft ? 1 : 0) << stages.join(u' ').toStdString();
+        for (const QString& name : stages)
+            QFile::remove(folder.file(name));
+    }
+}
+
+// Whatever stands at a missing table's name (a link to another's table or
+// to a name not taken yet, a second name of another's file, a folder, a
+// pipe) stays as it was: nothing is made through it or in its place, the
+// file it leads to is untouched, and a pipe is never opened.
+TEST_F(MissingTables, WhatStandsAtTheNameStaysAsItWas)
+{
+    struct Plant {
+        const char* what;
+        std::function<void(const QByteArray& at, const QByteArray& theirs)> plant;
+    };
+    const Plant plants[] = {
+        {"a link to another's table",
+         [](const QByteArray& at, const QByteArray& theirs) {
+             ASSERT_EQ(::symlink(theirs.constData(), at.constData()), 0);
+         }},
+        {"a link to a name not taken yet",
+         [](const QByteArray& at, const QByteArray& theirs) {
+             ASSERT_EQ(::symlink((theirs + ".new").constData(), at.constData()), 0);
+         }},
+        {"a second name of another's table",
+         [](const QByteArray& at, const QByteArray& theirs) {
+             ASSERT_EQ(::link(theirs.constData(), at.constData()), 0);
+         }},
+        {"a folder", [](const QByteArray& at, const QByteArray&) { ASSERT_EQ(::mkdir(at.constData(), 0755), 0); }},
+        {"a pipe", [](const QByteArray& at, const QByteArray&) { ASSERT_EQ(::mkfifo(at.constData(), 0644), 0); }},
+    };
+    // A copy of its template, and an empty table of its field list.
+    for (const char* name : {"Zkdb_25.dbf", "Pvdb_25.dbf"}) {
+        for (const Plant& p : plants) {
+            SCOPED_TRACE(std::string(name) + ", " + p.what);
+            TempFolder root;
+            const QString db = root.file(QStringLiteral("db"));
+            ASSERT_TRUE(QDir().mkpath(db) && QDir().mkpath(root.file(QStringLiteral("elsewhere"))));
+            for (const char* templ : {"Zzdb.Dbf", "Zzdbf.Dbf"})
+                layouts::createEmptyTable(*layouts::findLayout(QString::fromLatin1(templ)), db);
+            const QString theirs = root.file(QStringLiteral("elsewhere/theirs.dbf"));
+            testsupport::writeFile(theirs, "another's table");
+            const QByteArray at = QFile::encodeName(QDir(db).filePath(QLatin1String(name)));
+            p.plant(at, QFile::encodeName(theirs));
+            struct stat planted {};
+            ::lstat(at.constData(), &planted);
+            // A reader waits at a pipe, so that a write into it would land
+            // there rather than hold the test.
+            const int reader =
+                S_ISFIFO(planted.st_mode) ? ::open(at.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+            const auto found = testsupport::FolderContents(root.path(), testsupport::FolderTimes::Compared);
+
+            CreateMissingYearTable(db, QLatin1String(name));
+
+            EXPECT_EQ(testsupport::FolderContents(root.path(), testsupport::FolderTimes::Compared), found);
+            if (reader >= 0) {
+                char byte = 0;
+                EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing went into the pipe";
+                ::close(reader);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,11 +1,23 @@
 // The year table of the plan of use: created from its field list when it is
 // missing, never touched when it is there.
+#include "support/FolderContents.h"
+#include "support/ForkedChild.h"
 #include "support/TestSupport.h"
 
+#include "core/files/SafeFiles.h"
+#include "dbf/DbfError.h"
 #include "dbf/DbfFile.h"
 #include "plan_of_use/PlanOfUseTables.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +132,116 @@ TEST(PlanOfUseTables, TheTableOfTheYearOfToday)
     ASSERT_TRUE(CreateYearTable(PlanOfUseTable(), dir.path(), QDate(2026, 1, 1)));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               (QStringList{QStringLiteral("Pvdb_25.dbf"), QStringLiteral("Pvdb_26.dbf")}));
+}
+
+// A run killed while it makes the year table leaves the folder as it found
+// it (another program's table beside it untouched): the table is made where
+// no name shows it, and where the file system makes no such file, what is
+// left is the stage of that run under a name of its own, never a table.
+TEST(PlanOfUseTables, ARunKilledWhileItMakesTheYearTableLeavesNothing)
+{
+    struct Case {
+        const PlanTable& table;
+        int unnamedFileAnswer;
+        bool stageLeft;
+    };
+    const Case cases[] = {
+        {PlanOfUseTable(), 0, false},
+        {PlanOfUseChangeTable(), 0, false},
+        {PlanOfUseTable(), EOPNOTSUPP, true},
+        {PlanOfUseChangeTable(), EOPNOTSUPP, true},
+    };
+    const QDate day(2026, 3, 5);
+    for (const Case& c : cases) {
+        const QString name = YearTableName(c.table, day);
+        SCOPED_TRACE(name.toStdString() + (c.stageLeft ? ", no files without a name" : ""));
+        TempFolder dir;
+        writeFile(dir.file(QStringLiteral("Pvdb_25.dbf")), QByteArray("last year's table"));
+        const auto before = testsupport::FolderContents(dir.path());
+        const testsupport::ForkedEnd end = testsupport::RunForked([&] {
+            safefiles::setUnnamedFileAnswer(c.unnamedFileAnswer);
+            // Past the prefix and the first field of the header.
+            testsupport::KillPastFileSize(64);
+            CreateYearTable(c.table, dir.path(), day);
+            return QStringLiteral("the table was made whole");
+        });
+        EXPECT_TRUE(end.killed) << end.said.toStdString();
+        auto after = testsupport::FolderContents(dir.path());
+        const QStringList stages = testsupport::TakeStagesOf(after, before, name);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(stages.size(), c.stageLeft ? 1 : 0) << stages.join(u' ').toStdString();
+    }
+}
+
+// Whatever stands at the year table's name (a link to another's table or to
+// a name not taken yet, a second name of another's file, a folder, a pipe)
+// stays as it was: nothing is made through it or in its place, the file it
+// leads to is untouched, and a pipe is never opened. What is no table of
+// anyone's is refused with a message naming it.
+TEST(PlanOfUseTables, WhatStandsAtTheNameStaysAsItWas)
+{
+    struct Plant {
+        const char* what;
+        std::function<void(const QByteArray& at, const QByteArray& theirs)> plant;
+        const char* refusal;  // a part of the message, when the make is refused
+    };
+    const Plant plants[] = {
+        {"a link to another's table",
+         [](const QByteArray& at, const QByteArray& theirs) {
+             ASSERT_EQ(::symlink(theirs.constData(), at.constData()), 0);
+         },
+         nullptr},
+        {"a link to a name not taken yet",
+         [](const QByteArray& at, const QByteArray& theirs) {
+             ASSERT_EQ(::symlink((theirs + ".new").constData(), at.constData()), 0);
+         },
+         "є посиланням на інший файл"},
+        {"a second name of another's table",
+         [](const QByteArray& at, const QByteArray& theirs) {
+             ASSERT_EQ(::link(theirs.constData(), at.constData()), 0);
+         },
+         nullptr},
+        {"a folder", [](const QByteArray& at, const QByteArray&) { ASSERT_EQ(::mkdir(at.constData(), 0755), 0); },
+         "стоїть папка"},
+        {"a pipe", [](const QByteArray& at, const QByteArray&) { ASSERT_EQ(::mkfifo(at.constData(), 0644), 0); },
+         nullptr},
+    };
+    for (const Plant& p : plants) {
+        SCOPED_TRACE(p.what);
+        TempFolder root;
+        const QString db = root.file(QStringLiteral("db"));
+        ASSERT_TRUE(QDir().mkpath(db) && QDir().mkpath(root.file(QStringLiteral("elsewhere"))));
+        const QString theirs = root.file(QStringLiteral("elsewhere/theirs.dbf"));
+        writeFile(theirs, "another's table");
+        const QByteArray at = QFile::encodeName(QDir(db).filePath(QStringLiteral("Pvdb_26.dbf")));
+        p.plant(at, QFile::encodeName(theirs));
+        struct stat planted {};
+        ::lstat(at.constData(), &planted);
+        // A reader waits at a pipe, so that a write into it would land there
+        // rather than hold the test.
+        const int reader = S_ISFIFO(planted.st_mode) ? ::open(at.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+        const auto found = testsupport::FolderContents(root.path(), testsupport::FolderTimes::Compared);
+
+        QString refusal;
+        try {
+            EXPECT_FALSE(CreateYearTable(PlanOfUseTable(), db, QDate(2026, 5, 1)));
+        } catch (const DbfError& e) {
+            refusal = e.message();
+        }
+
+        EXPECT_EQ(testsupport::FolderContents(root.path(), testsupport::FolderTimes::Compared), found);
+        if (p.refusal) {
+            EXPECT_TRUE(refusal.contains(QFile::decodeName(at))) << refusal.toStdString();
+            EXPECT_TRUE(refusal.contains(QString::fromUtf8(p.refusal))) << refusal.toStdString();
+        } else {
+            EXPECT_EQ(refusal, QString());
+        }
+        if (reader >= 0) {
+            char byte = 0;
+            EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing went into the pipe";
+            ::close(reader);
+        }
+    }
 }
 
 }  // namespace

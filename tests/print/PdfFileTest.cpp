@@ -126,6 +126,9 @@ void replacesAnEarlierPrint(const Road& road)
     const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
     testsupport::writeFile(pdf, "an earlier print");
     ASSERT_EQ(::chmod(native(pdf).constData(), 0640), 0);
+    // Shared with a group, which the new print keeps.
+    const gid_t group = testsupport::AnotherGroup();
+    ASSERT_EQ(::chown(native(pdf).constData(), uid_t(-1), group), 0);
     // One who has the earlier print open (a viewer) keeps reading it whole.
     const int viewer = ::open(native(pdf).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(viewer, 0);
@@ -137,6 +140,7 @@ void replacesAnEarlierPrint(const Road& road)
     struct stat st {};
     ASSERT_EQ(::stat(native(pdf).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_gid, group);
     char seen[64] = {};
     EXPECT_EQ(::pread(viewer, seen, sizeof seen, 0), ssize_t(16));
     EXPECT_EQ(QByteArray(seen), QByteArray("an earlier print"));

@@ -4,6 +4,7 @@
 // EMLINK or ENOSYS). Every action that keeps a backup goes through either
 // way, the backup holding the old table.
 #include "ServiceTables.h"
+#include "support/FolderContents.h"
 #include "support/TestSupport.h"
 
 #include "app/service/DatabaseService.h"
@@ -16,11 +17,15 @@
 #include "reference/ReferenceUpdate.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace servicetest;
 using testsupport::readFile;
@@ -154,5 +159,41 @@ TEST(BackupCopy, AnotherFailureOfTheSecondNameLeavesTheTable)
             failure += shown;
         EXPECT_TRUE(failure.contains(QStringLiteral("на диску немає місця"))) << failure.toStdString();
         EXPECT_EQ(readFile(table), old);
+    }
+}
+
+// A table replaced whole stays shared with whom it was and kept from the
+// others: the new file has the old one's permissions and group, whatever
+// the file it was made from had (a template, a file on a medium that shows
+// every file as everyone's), and whatever the creation mask would take.
+TEST(BackupCopy, AReplacedTableKeepsItsPermissionsAndGroup)
+{
+    const gid_t group = testsupport::AnotherGroup();
+    for (const Action& action : kActions) {
+        SCOPED_TRACE(action.what);
+        Folder folder;
+        const QByteArray table = QFile::encodeName(folder.db(QString::fromLatin1(action.table)));
+        ASSERT_EQ(::chmod(table.constData(), 0640), 0);
+        ASSERT_EQ(::chown(table.constData(), uid_t(-1), group), 0);
+        for (const QString& made : {folder.dir.file(QStringLiteral("medium/Klstt.Dbf")),
+                                    folder.db(QStringLiteral("Zplat.Dbf")), folder.db(QStringLiteral("Zplat1.Dbf"))})
+            ASSERT_EQ(::chmod(QFile::encodeName(made).constData(), 0777), 0);
+        testsupport::RecordingSink sink;
+        sink.answers = {Answer::Yes};
+        QString failure;
+        {
+            const testsupport::CreationMask mask(077);
+            try {
+                action.run(folder);
+            } catch (const DbfError& e) {
+                failure = e.message();
+            }
+        }
+        EXPECT_EQ(failure, QString());
+        struct stat st {};
+        ASSERT_EQ(::stat(table.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(st.st_gid, group);
+        EXPECT_EQ(recordCount(folder.db(QString::fromLatin1(action.table))), action.rowsAfter);
     }
 }

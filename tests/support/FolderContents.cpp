@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -45,6 +46,23 @@ std::map<QString, QByteArray> FolderContents(const QString& root, FolderTimes ti
     return contents;
 }
 
+QStringList TakeStagesOf(std::map<QString, QByteArray>& after, const std::map<QString, QByteArray>& before,
+                         const QString& name)
+{
+    const QRegularExpression stage(QRegularExpression::anchoredPattern(QRegularExpression::escape(name)
+                                                                       + QStringLiteral("\\.[0-9a-f]{16}\\.new")));
+    QStringList stages;
+    for (auto it = after.begin(); it != after.end();) {
+        if (!before.contains(it->first) && stage.match(it->first).hasMatch()) {
+            stages << it->first;
+            it = after.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return stages;
+}
+
 std::optional<NameEntry> EntryAt(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -58,6 +76,26 @@ std::optional<NameEntry> EntryAt(const QString& path)
         entry.leadsTo = QByteArray(target, int(std::max<ssize_t>(n, 0)));
     }
     return entry;
+}
+
+gid_t AnotherGroup()
+{
+    if (::geteuid() == 0)
+        return 4242;
+    gid_t groups[64];
+    const int n = ::getgroups(64, groups);
+    for (int i = 0; i < n; ++i) {
+        if (groups[i] != ::getegid())
+            return groups[i];
+    }
+    return ::getegid();
+}
+
+CreationMask::CreationMask(mode_t mask) : m_old(::umask(mask)) {}
+
+CreationMask::~CreationMask()
+{
+    ::umask(m_old);
 }
 
 }  // namespace testsupport

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <exception>
 
+#include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,6 +122,14 @@ void KillAfterStep(const char* step, int table)
     killStep = step;
     killTable = table;
     dbfjournal::watchSteps(killAtStep);
+}
+
+void KillPastFileSize(qint64 bytes)
+{
+    struct rlimit limit {};
+    limit.rlim_cur = limit.rlim_max = rlim_t(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, [](int) { ::raise(SIGKILL); });
 }
 
 SmallFileSystemEnd RunOnSmallFileSystem(const QString& at, qint64 bytes, const std::function<QString()>& piece)

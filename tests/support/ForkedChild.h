@@ -24,6 +24,10 @@ ForkedEnd RunForked(const std::function<QString()>& piece);
 // (dbfjournal::watchSteps).
 void KillAfterStep(const char* step, int table);
 
+// For a piece: the process dies by SIGKILL at the first byte it writes into
+// any file past `bytes` (RLIMIT_FSIZE), half way through a file it makes.
+void KillPastFileSize(qint64 bytes);
+
 // Runs `piece` in a child with a file system of `bytes` bytes (tmpfs)
 // mounted at the empty folder `at`, in a mount namespace of the child's own
 // (a user namespace too, where the test does not run as root), so that

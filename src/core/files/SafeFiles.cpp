@@ -1,6 +1,7 @@
 #include "core/files/SafeFiles.h"
 
 #include "dbf/DbfError.h"
+#include "dbf/DbfHeader.h"
 #include "dbf/DbfJournal.h"
 #include "dbf/FileDescriptor.h"
 #include "dbf/TableLock.h"
@@ -184,6 +185,15 @@ void settleBeforeCopy(const QString& source, DbfFile::Ownership whose)
         dbfjournal::refuseUnfinished(source, dbfjournal::pathOf(source));
 }
 
+// The permissions a copy of a file whose status is `source` is made with,
+// before the creation mask: who may read and write it as the source says,
+// its user always, and nobody runs it (a table or an exchange file is no
+// program, whatever a medium shows of its files: FAT, all of them as such).
+mode_t copyModeOf(const struct stat& source)
+{
+    return (source.st_mode & 0666) | S_IRUSR | S_IWUSR;
+}
+
 // `copy`, created, with the contents of `source`, made durable when asked.
 void writeCopy(const QString& source, const QString& copy, bool durable,
                DbfFile::Ownership whose = DbfFile::Ownership::Own)
@@ -192,7 +202,7 @@ void writeCopy(const QString& source, const QString& copy, bool durable,
     const FileDescriptor in = OpenRegularFile(source, O_RDONLY);
     struct stat st {};
     ::fstat(in.get(), &st);
-    FileDescriptor out = CreateOwnFile(copy, O_WRONLY, (st.st_mode & 0777) | S_IRUSR | S_IWUSR);
+    FileDescriptor out = CreateOwnFile(copy, O_WRONLY, copyModeOf(st));
     if (!copyContents(in.get(), out.get()) || (durable && ::fsync(out.get()) != 0) || !out.close()) {
         const int err = errno;
         removeQuietly(copy);
@@ -223,6 +233,21 @@ int makeSecondName(const QByteArray& from, const QByteArray& to)
 bool sameFile(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Gives the new file open at `fd`, which takes the place of the file whose
+// status is `old`, that file's permissions and group: a table or a print
+// the users of a folder share through its group stays shared so, and one
+// kept from others stays kept. Where the group cannot be given (one the
+// user is not in), the group's bits are only those both files grant, so
+// that the group the new file has gains nothing the old one did not give.
+void takePermissionsOf(int fd, const struct stat& old)
+{
+    mode_t mode = old.st_mode & 0777;
+    struct stat made {};
+    if (::fstat(fd, &made) == 0 && made.st_gid != old.st_gid && ::fchown(fd, uid_t(-1), old.st_gid) != 0)
+        mode &= ~S_IRWXG | made.st_mode;
+    ::fchmod(fd, mode);
 }
 
 }  // namespace
@@ -324,38 +349,6 @@ int renameWithoutReplacing(const QString& staged, const QString& target)
     return 0;
 }
 
-}  // namespace
-
-bool createExclusively(const QString& target, const std::function<void(const QString& staged)>& make)
-{
-    const QFileInfo info(target);
-    // "~" and a random number before the target's own name: a name no other
-    // program making the table picks, and none of the program's tables bears.
-    const QString mark = QString::number(QRandomGenerator::system()->generate64(), 16);
-    const QString staged = info.dir().filePath(QStringLiteral("~%1.%2").arg(mark, info.fileName()));
-    try {
-        make(staged);
-    } catch (...) {
-        removeQuietly(staged);
-        throw;
-    }
-    const int err = renameWithoutReplacing(staged, target);
-    if (err == 0) {
-        SyncFolderOf(target);
-        return true;
-    }
-    removeQuietly(staged);
-    // A table another program made first is used; a link or the like
-    // planted under the name is no table of anyone's.
-    if (err == EEXIST) {
-        RequireOwnName(target);
-        return false;
-    }
-    throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)").arg(target, causeOf(err)));
-}
-
-namespace {
-
 std::atomic<int> unnamedFileAnswer{0};
 std::atomic<NamingNotice> namingNotice{nullptr};
 
@@ -431,18 +424,19 @@ void writeDurably(int fd, const std::function<bool(int fd)>& write, const std::f
 // target's, so that the stage stands only between those two steps. Where
 // no such file is made (a file system without them, a folder that refuses
 // it), the file is made under that name from the start, and a kill leaves
-// it there. The file is made with `mode`, the creation mask taking bits
-// away unless `exactMode`. `failed` words a failure of the contents.
-void writeOver(const QString& target, mode_t mode, bool exactMode, const std::function<bool(int fd)>& write,
-               const std::function<DbfError(int err)>& failed)
+// it there. The file is made with `mode` less the creation mask, or with
+// the permissions and group of the file it replaces (`replaced`: its
+// status) when there is one. `failed` words a failure of the contents.
+void writeOver(const QString& target, mode_t mode, const struct stat* replaced,
+               const std::function<bool(int fd)>& write, const std::function<DbfError(int err)>& failed)
 {
     const QString staged = ownStagePathOf(target);
     FileDescriptor out = createUnnamedFile(QFileInfo(target).absolutePath(), mode);
     const bool unnamed = out.get() >= 0;
     if (!unnamed)
         out = CreateOwnFile(staged, O_WRONLY, mode);
-    if (exactMode)
-        ::fchmod(out.get(), mode);
+    if (replaced)
+        takePermissionsOf(out.get(), *replaced);
     const auto dropStaged = [&] {
         if (!unnamed)
             removeQuietly(staged);
@@ -469,7 +463,7 @@ void copyFileUnlocked(const QString& source, const QString& target, DbfFile::Own
     struct stat st {};
     ::fstat(in.get(), &st);
     writeOver(
-        target, (st.st_mode & 0777) | S_IRUSR | S_IWUSR, false, [&](int out) { return copyContents(in.get(), out); },
+        target, copyModeOf(st), nullptr, [&](int out) { return copyContents(in.get(), out); },
         [&](int err) {
             return DbfError(
                 QStringLiteral("Файл %1: не вдалося скопіювати в %2 (%3)").arg(source, target, causeOf(err)));
@@ -484,9 +478,10 @@ void writeWholeFile(const QString& target, const std::function<bool(int fd)>& wr
     if (!mayWriteOver(target))
         throw DbfError(QStringLiteral("Файл %1 лише для читання; його залишено як є").arg(target));
     struct stat st {};
-    // The old file's permissions whole, which the creation mask would cut.
+    // The old file's permissions whole, which the creation mask would cut,
+    // and its group.
     const bool existed = ::stat(native(target).constData(), &st) == 0;
-    writeOver(target, existed ? (st.st_mode & 07777) : 0666, existed, write, [&](int err) {
+    writeOver(target, 0666, existed ? &st : nullptr, write, [&](int err) {
         return DbfError(QStringLiteral("Файл %1: помилка запису (%2)").arg(target, causeOf(err)));
     });
 }
@@ -496,43 +491,118 @@ void writeWholeFile(const QString& target, const QByteArray& bytes)
     writeWholeFile(target, [&](int fd) { return WriteAt(fd, bytes.constData(), std::size_t(bytes.size()), 0); });
 }
 
+namespace {
+
+// A new file whose contents are written and durable before it takes a name
+// in one step that fails while anything stands there: a file no name shows,
+// or, where the file system makes none, one under a name of its own beside
+// the first name it is meant for (`staged`), removed on every way out but
+// its naming.
+struct UnnamedFile {
+    FileDescriptor fd{-1};
+    QString staged;
+
+    void drop() const
+    {
+        if (!staged.isEmpty())
+            removeQuietly(staged);
+    }
+};
+
+// Writes the contents of a new file meant for `first` (and, by its folder,
+// names beside it) by `write`, with the permissions `mode` less the
+// creation mask. `failed` words what is thrown.
+UnnamedFile writeUnnamed(const QString& first, mode_t mode, const std::function<bool(int fd)>& write,
+                         const std::function<DbfError(int err)>& failed)
+{
+    UnnamedFile file;
+    file.fd = createUnnamedFile(QFileInfo(first).absolutePath(), mode);
+    if (file.fd.get() < 0) {
+        if (!noUnnamedFiles(errno))
+            throw failed(errno);
+        file.staged = ownStagePathOf(first);
+        file.fd = FileDescriptor(::open(native(file.staged).constData(),
+                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (file.fd.get() < 0)
+            throw failed(errno);
+    }
+    writeDurably(
+        file.fd.get(), write, [&] { file.drop(); }, failed);
+    return file;
+}
+
+// Gives the written file the name `name` unless anything stands there,
+// and waits until the folder holds it: 0 when it did, else why not
+// (EEXIST: the name was taken, and the file is still to be named or
+// dropped).
+int nameWritten(const UnnamedFile& file, const QString& name)
+{
+    if (const NamingNotice notice = namingNotice.load())
+        notice(name);
+    const int err =
+        file.staged.isEmpty() ? nameUnnamedFile(file.fd.get(), name) : renameWithoutReplacing(file.staged, name);
+    if (err == 0)
+        SyncFolderOf(name);
+    return err;
+}
+
+}  // namespace
+
 QString writeNewFile(const std::function<QString(int n)>& nameFor, const std::function<bool(int fd)>& write,
                      const QString& failure)
 {
     const QString first = nameFor(1);
     const auto failed = [&](int err) { return DbfError(failure.arg(first, causeOf(err))); };
-    FileDescriptor out = createUnnamedFile(QFileInfo(first).absolutePath());
-    // Where the file system makes no file without a name: one under a name
-    // of this call alone, removed on every way out but its naming.
-    QString staged;
-    if (out.get() < 0) {
-        if (!noUnnamedFiles(errno))
-            throw failed(errno);
-        staged = ownStagePathOf(first);
-        out = FileDescriptor(::open(native(staged).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                    0666));
-        if (out.get() < 0)
-            throw failed(errno);
-    }
-    const auto dropStaged = [&] {
-        if (!staged.isEmpty())
-            removeQuietly(staged);
-    };
-    writeDurably(out.get(), write, dropStaged, failed);
+    const UnnamedFile file = writeUnnamed(first, 0666, write, failed);
     for (int n = 1;; ++n) {
         const QString name = n == 1 ? first : nameFor(n);
-        if (const NamingNotice notice = namingNotice.load())
-            notice(name);
-        const int err = staged.isEmpty() ? nameUnnamedFile(out.get(), name) : renameWithoutReplacing(staged, name);
-        if (err == 0) {
-            SyncFolderOf(name);
+        const int err = nameWritten(file, name);
+        if (err == 0)
             return name;
-        }
         if (err != EEXIST) {
-            dropStaged();
+            file.drop();
             throw failed(err);
         }
     }
+}
+
+bool createExclusively(const QString& target, const std::function<bool(int fd)>& write, mode_t mode)
+{
+    const auto failed = [&](int err) {
+        return DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)").arg(target, causeOf(err)));
+    };
+    const UnnamedFile file = writeUnnamed(target, mode, write, failed);
+    const int err = nameWritten(file, target);
+    if (err == 0)
+        return true;
+    file.drop();
+    // A table another program made first is used; a link or the like
+    // planted under the name is no table of anyone's.
+    if (err == EEXIST) {
+        RequireOwnName(target);
+        return false;
+    }
+    throw failed(err);
+}
+
+bool createCopyExclusively(const QString& source, const QString& target)
+{
+    settleBeforeCopy(source, DbfFile::Ownership::Own);
+    const FileDescriptor in = OpenRegularFile(source, O_RDONLY);
+    struct stat st {};
+    ::fstat(in.get(), &st);
+    return createExclusively(
+        target, [&](int out) { return copyContents(in.get(), out); }, copyModeOf(st));
+}
+
+bool createEmptyTableExclusively(const QString& target, const DbfFieldDefs& fields, std::uint8_t codePageMark)
+{
+    for (const DbfFieldDef& def : fields)
+        checkFieldDef(def, target);
+    QByteArray bytes = DbfHeader::build(fields, codePageMark, QDate::currentDate());
+    bytes.append(kDbfEndOfFile);
+    return createExclusively(target,
+                             [&](int fd) { return WriteAt(fd, bytes.constData(), std::size_t(bytes.size()), 0); });
 }
 
 void moveInPlace(const QString& replacement, const QString& target)
@@ -597,6 +667,16 @@ void replaceKeepingBackup(const TableLock& lock, const QString& replacement, con
     // statement): the backup holds whole statements.
     const QString& table = lock.path();
     requireReplaceable(table, backup);
+    // The new file shares and keeps from others what the table did, made
+    // as it was by this user, from a template or a file on a medium.
+    struct stat old {};
+    if (::stat(native(table).constData(), &old) == 0) {
+        const FileDescriptor made(::open(native(replacement).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (made.get() >= 0) {
+            takePermissionsOf(made.get(), old);
+            ::fsync(made.get());
+        }
+    }
     // The old file gets a second name first: a hard link costs nothing and
     // keeps the very file that was the table; where the file system has no
     // links, a durable copy stands in.

@@ -5,7 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+
+#include <sys/types.h>
 
 class TableLock;
 
@@ -32,6 +35,10 @@ class TableLock;
 // is refused with a message naming it and left as it is
 // (FileDescriptor.h: ForeignEntryAt), and nothing is removed but a regular
 // file of one name.
+//
+// A copy is made as open to reading and writing as its source, less the
+// user's creation mask, and nobody may run it; a file made from nothing has
+// what the mask leaves of reading and writing for all.
 //
 // Failures throw DbfError with a message for the user naming the file and,
 // in Ukrainian, why it could not be written.
@@ -73,7 +80,7 @@ bool IsStagedCopy(const QString& fileName);
 // the file system makes no file without a name, the file is written under
 // that name from the start, the target's name with a random number and
 // ".new" added, which a kill leaves behind. The file keeps its
-// permissions. A file marked read-only, or one the user may not write, is
+// permissions and group (as replaceKeepingBackup). A file marked read-only, or one the user may not write, is
 // refused and left as it is.
 void writeWholeFile(const QString& target, const QByteArray& bytes);
 // The same with the contents written by `write` into the new file, open for
@@ -105,6 +112,8 @@ void moveInPlace(const QString& replacement, const QString& target);
 // rename, after which the file that was the table goes by the name `backup`
 // (an earlier backup is removed in the background). The table's name always
 // names a whole file: the old one up to the rename, the new one after it.
+// The new file takes the old one's permissions and group; where the user
+// may not give it that group, its group's bits are only those both grant.
 // `replacement` must be whole and durable already, and made while the lock
 // was held, so that it holds every change of another writer. The names are
 // checked first (requireReplaceable).
@@ -137,15 +146,24 @@ void requireOwnFolder(const QString& folder);
 void setHardLinkAnswer(int err);
 
 // Makes the table `target`, which did not exist, unless another file takes
-// its name first: `make` writes a whole and durable table at the path it
-// is given, beside the target under a name of this call alone, and that
-// table then takes the target's name only while the name is free. Of two
-// programs that make one missing table at once, the second thus removes
-// its own and both use the first's, with whatever was written into it
-// meanwhile. True when this call's table took the name. Throws what `make`
-// throws, or DbfError naming the target (a link or anything but a regular
-// file of one name standing there among them); nothing of the call is left.
-bool createExclusively(const QString& target, const std::function<void(const QString& staged)>& make);
+// its name first: `write` writes the whole table into a new file, open for
+// writing at its start (false, errno set, when it could not), which no
+// name shows until it is durable, and which then takes the target's name
+// only while the name is free, with the permissions `mode` less the
+// creation mask. Of two programs that make one missing table at once, the
+// second thus drops its own and both use the first's, with whatever was
+// written into it meanwhile. True when this call's table took the name.
+// Throws what `write` throws, or DbfError naming the target (a link or
+// anything but a regular file of one name standing there among them);
+// nothing of the call is left, nor of a run killed meanwhile, but where
+// the file system makes no file without a name (as writeNewFile).
+bool createExclusively(const QString& target, const std::function<bool(int fd)>& write, mode_t mode = 0666);
+// The same with a copy of the table `source` (a template; an unfinished
+// statement of its journal put back first).
+bool createCopyExclusively(const QString& source, const QString& target);
+// The same with an empty table of `fields`, its code page mark
+// `codePageMark`.
+bool createEmptyTableExclusively(const QString& target, const DbfFieldDefs& fields, std::uint8_t codePageMark);
 
 // Writes a new file whose name the program picks (a workbook named by the
 // moment it was made) under the first of nameFor(1), nameFor(2), ... (names
