@@ -1,8 +1,10 @@
+#include "support/ForkedChild.h"
 #include "support/InterruptedStatement.h"
 #include "support/LockHolder.h"
 #include "support/FolderContents.h"
 #include "support/TestSupport.h"
 
+#include "core/files/SafeFiles.h"
 #include "core/tables/CodePageStamp.h"
 #include "dbf/CodePage.h"
 #include "dbf/DbfFile.h"
@@ -186,6 +188,34 @@ TEST(CodePageStamp, ChangingTheCodePageRecodesTheRows)
     EXPECT_EQ(QFile::permissions(to866) & 0x7077,
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     EXPECT_EQ(QDir(dir.file(QStringLiteral("NDI"))).entryList(QDir::Files), QStringList{QStringLiteral("Otrim.dbf")});
+}
+
+// A run killed while it recodes a table leaves the folder as it found it:
+// the recoded table has no name until it is whole. Where the file system
+// makes no file without a name, what is left is that run's stage, named as
+// the program's own leftovers are.
+TEST(CodePageStamp, ARunKilledWhileItRecodesATableLeavesTheFolderAsItFoundIt)
+{
+    for (const int unnamedFileAnswer : {0, EOPNOTSUPP}) {
+        SCOPED_TRACE(unnamedFileAnswer == 0 ? "files without a name" : "no files without a name");
+        TempFolder dir;
+        const QString path = dir.file(QStringLiteral("Work.dbf"));
+        makeTable(path, codepage::kMarkCp1251, 4);
+        const auto before = testsupport::FolderContents(dir.path());
+        const testsupport::ForkedEnd end = testsupport::RunForked([&] {
+            safefiles::setUnnamedFileAnswer(unnamedFileAnswer);
+            // Past the header, half way through the records.
+            testsupport::KillPastFileSize(150);
+            return SetCodePageMark(path, codepage::kMarkCp866) == StampOutcome::Recoded
+                       ? QStringLiteral("the table was recoded whole")
+                       : QStringLiteral("the table was not recoded");
+        });
+        EXPECT_TRUE(end.killed) << end.said.toStdString();
+        auto after = testsupport::FolderContents(dir.path());
+        const QStringList stages = testsupport::TakeStagesOf(after, before, QStringLiteral("Work.dbf"));
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(stages.size(), unnamedFileAnswer == 0 ? 0 : 1) << stages.join(u' ').toStdString();
+    }
 }
 
 // Another program's table marked 0 is in the page its ".cpg" or its text

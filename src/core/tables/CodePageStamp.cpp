@@ -13,7 +13,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -66,44 +65,46 @@ bool recodeTable(const QString& path, int fd, std::uint8_t mark, TextCodec from,
             return false;
         head[kDbfCodePageByte] = char(mark);
 
-        QSaveFile out(target);
-        if (!out.open(QIODevice::WriteOnly) || out.write(head) != head.size())
-            return false;
-
         std::vector<const DbfField*> textFields;
         for (const DbfField& field : table.fields()) {
             if (field.type == DbfType::Character)
                 textFields.push_back(&field);
         }
-        const auto map = byteMap(from, to);
-        const std::int64_t batch = std::max<std::int64_t>(1, (1 << 20) / header.recordLength);
-        QByteArray records;
-        for (std::int64_t first = 0; first < header.recordCount; first += batch) {
-            const std::int64_t count = std::min(batch, header.recordCount - first);
-            records.resize(qsizetype(count * header.recordLength));
-            table.readRecords(first, count, records.data());
-            for (std::int64_t r = 0; r < count; ++r) {
-                char* record = records.data() + r * header.recordLength;
-                for (const DbfField* field : textFields) {
-                    auto* bytes = reinterpret_cast<unsigned char*>(record + field->offset);
-                    for (int i = 0; i < field->length; ++i)
-                        bytes[i] = map[bytes[i]];
-                }
-            }
-            if (out.write(records) != records.size())
-                return false;
-        }
-
         struct stat st {};
         if (::fstat(fd, &st) != 0)
             return false;
         const std::int64_t tail = std::int64_t(st.st_size) - header.dataEnd();
-        if (tail > 0) {
-            QByteArray rest(qsizetype(tail), '\0');
-            if (!ReadAt(fd, rest.data(), std::size_t(rest.size()), header.dataEnd()) || out.write(rest) != rest.size())
+        const auto map = byteMap(from, to);
+        const std::int64_t batch = std::max<std::int64_t>(1, (1 << 20) / header.recordLength);
+        // The new file has no name until it is whole and on the disk, so a
+        // run killed half way leaves the table as it was and nothing beside it.
+        safefiles::writeWholeFile(target, [&](int out) {
+            if (!WriteAt(out, head.constData(), std::size_t(head.size()), 0))
                 return false;
-        }
-        return out.commit();
+            QByteArray records;
+            for (std::int64_t first = 0; first < header.recordCount; first += batch) {
+                const std::int64_t count = std::min(batch, header.recordCount - first);
+                records.resize(qsizetype(count * header.recordLength));
+                table.readRecords(first, count, records.data());
+                for (std::int64_t r = 0; r < count; ++r) {
+                    char* record = records.data() + r * header.recordLength;
+                    for (const DbfField* field : textFields) {
+                        auto* bytes = reinterpret_cast<unsigned char*>(record + field->offset);
+                        for (int i = 0; i < field->length; ++i)
+                            bytes[i] = map[bytes[i]];
+                    }
+                }
+                if (!WriteAt(out, records.constData(), std::size_t(records.size()),
+                             header.headerLength + first * header.recordLength))
+                    return false;
+            }
+            if (tail <= 0)
+                return true;
+            QByteArray rest(qsizetype(tail), '\0');
+            return ReadAt(fd, rest.data(), std::size_t(rest.size()), header.dataEnd())
+                   && WriteAt(out, rest.constData(), std::size_t(rest.size()), header.dataEnd());
+        });
+        return true;
     } catch (const DbfError&) {
         return false;
     }
