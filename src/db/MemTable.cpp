@@ -73,12 +73,8 @@ void requireWholeNumber(const MemField& field, const QVariant& value)
     const std::optional<double> d = numberOf(value);
     if (!d || !std::isfinite(*d) || *d == std::floor(*d))
         return;
-    const QString number = value.toString().trimmed();
-    const FieldRefusal refusal = FieldRefusal::lostDecimals(field.name, number, 0);
-    throw DbfError(QStringLiteral("Поле %1: значення %2 не вміщується в поле N %3.0 без втрати знаків після крапки")
-                       .arg(field.name, number)
-                       .arg(field.size),
-                   &refusal);
+    const FieldRefusal refusal = FieldRefusal::lostDecimals(field.name, value.toString().trimmed(), 0, field.table);
+    throw DbfError(refusal.message(), &refusal);
 }
 
 // A number's text as the number of its digits: the engine hands a value of

@@ -23,12 +23,14 @@
 enum class MemFieldType { Text, Integer, Number, Date, Boolean, Variant };
 
 // One column of a memory table: its name, kind and the width it came with
-// (a dBase field's length and decimals, or 0 when unknown).
+// (a dBase field's length and decimals, or 0 when unknown), and the table
+// file of that field as the query named it, where the column is one.
 struct MemField {
     QString name;
     MemFieldType type = MemFieldType::Variant;
     int size = 0;
     int decimals = 0;
+    QString table = {};
 
     // Sums of money: numbers with two decimals, as every sum field of the
     // tables is stored.

@@ -10,6 +10,7 @@
 #include "db/SqlText.h"
 #include "db/StatementPulse.h"
 #include "db/TextOrder.h"
+#include "db/ValueKind.h"
 #include "dbf/DbfFile.h"
 #include "dbf/DbfRecord.h"
 #include "dbf/Decimal.h"
@@ -651,10 +652,17 @@ std::optional<BoundTest> bindTest(const Test& t, const DbfFields& fields, const 
         return bound;
     }
     bound.test = t;
-    if (!t.parameter.isEmpty() && !bindValue(parameters(t.parameter), bound.test))
+    const QVariant value = t.parameter.isEmpty() ? QVariant() : parameters(t.parameter);
+    if (!t.parameter.isEmpty() && !bindValue(value, bound.test))
         return std::nullopt;
     const int f = fieldNamed(fields, t.operand.field);
     if (f < 0 || !decidable(bound.test, fields[std::size_t(f)]))
+        return std::nullopt;
+    // A date set against a field that holds none (another program made a D
+    // field text) is the engine's to refuse, never a text that matches
+    // nothing.
+    if (ValueKindOf(value) == ValueKind::Date && bound.test.literal != Test::Null
+        && fields[std::size_t(f)].type != DbfType::Date)
         return std::nullopt;
     bound.field = &fields[std::size_t(f)];
     if (bound.field->type == DbfType::Date && bound.test.literal == Test::Text)
@@ -809,6 +817,7 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
             for (const DbfField& f : fields) {
                 recordSource.columns.push_back(f);
                 columns.push_back(columnField(f.name, f));
+                columns.back().table = statement.table;
             }
             continue;
         }
@@ -825,6 +834,7 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
         const DbfField& field = fields[std::size_t(f)];
         recordSource.columns.push_back(field);
         columns.push_back(columnField(c.alias.isEmpty() ? field.name : c.alias, field));
+        columns.back().table = statement.table;
     }
     auto filter = RecordFilter::bind(statement.tests, fields, parameters, file.codec());
     if (!filter)

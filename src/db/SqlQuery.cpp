@@ -236,6 +236,7 @@ void SqlQuery::open()
         MemField f = SqlStatement::fieldOfType(statement.columnName(c), statement.columnDeclaredType(c));
         if (f.type == MemFieldType::Variant)
             f = inferField(f.name, rows, c);
+        f.table = statement.columnTable(c);
         fields.push_back(f);
     }
     statement.reset();

@@ -114,6 +114,7 @@ void SqlStatement::mapConditionTexts()
 {
     const sqltext::ComparedTexts compared = sqltext::comparedTexts(m_sql);
     const TextPages pages = textPagesOf(*m_connection.d, m_tables, compared.scopes);
+    noteComparedFields(compared, pages);
     for (const sqltext::ComparedText& kept : compared.keptTexts) {
         if (!(pages.pagesOf(kept.columns) & TextPages::Dos) || pages.of(kept) != TextPage::Cp866)
             continue;
@@ -191,6 +192,60 @@ void SqlStatement::mapConditionTexts()
     m_stmt = nullptr;
     m_sql = sqltext::withReplaced(m_sql, std::move(replacements));
     m_stmt = m_connection.d->prepare(m_sql, m_tables, m_written);
+}
+
+namespace {
+
+// The lower-case name of the parameter an operand is alone (":stDA"), or
+// an empty text.
+QString parameterAlone(const QString& sql, const sqltext::Operand& operand)
+{
+    static const QRegularExpression alone(QStringLiteral("^:([A-Za-z_][A-Za-z0-9_]*)$"));
+    const QRegularExpressionMatch m = alone.match(sql.mid(operand.begin, operand.end - operand.begin).trimmed());
+    return m.hasMatch() ? m.captured(1).toLower() : QString();
+}
+
+}  // namespace
+
+void SqlStatement::noteComparedFields(const sqltext::ComparedTexts& compared, const TextPages& pages)
+{
+    m_parameterFields.clear();
+    for (const sqltext::Comparison& comparison : compared.comparisons) {
+        for (const sqltext::Operand& operand : comparison.operands) {
+            const QString parameter = parameterAlone(m_sql, operand);
+            if (parameter.isEmpty())
+                continue;
+            for (const sqltext::Operand& other : comparison.operands) {
+                if (!other.alone || other.columns.size() != 1)
+                    continue;
+                const QString table = pages.tableOf(other.columns.front());
+                if (!table.isEmpty())
+                    m_parameterFields[parameter].push_back({table, other.columns.front().column});
+            }
+        }
+    }
+}
+
+void SqlStatement::requireDateFields() const
+{
+    for (const QString& parameter : m_boundDates) {
+        const auto compared = m_parameterFields.find(parameter);
+        if (compared == m_parameterFields.end())
+            continue;
+        for (const ComparedField& f : compared->second) {
+            const auto table = m_connection.d->attached.find(f.table.toLower());
+            if (table == m_connection.d->attached.end() || !table->second.dbf)
+                continue;
+            const DbfFields& fields = table->second.dbfLayout;
+            const int index = findField(fields, f.field);
+            if (index < 0 || fields[std::size_t(index)].type == DbfType::Date)
+                continue;
+            // Told in the user's words, as a field's refusal of a value is:
+            // the register's load would otherwise say only that it failed.
+            const FieldRefusal refusal = FieldRefusal::notDate(fields[std::size_t(index)].name, table->second.name);
+            throw m_connection.d->error(refusal.message(), m_tables, &refusal);
+        }
+    }
 }
 
 namespace {
@@ -362,6 +417,10 @@ void SqlStatement::bind(const QString& name, const QVariant& value)
     }
     if (m_copy)
         m_bound[name.toLower()] = value;
+    if (ValueKindOf(value) == ValueKind::Date && BoundValueOf(value).kind != BoundValue::Null)
+        m_boundDates.insert(name.toLower());
+    else
+        m_boundDates.erase(name.toLower());
 }
 
 void SqlStatement::clearBindings()
@@ -369,6 +428,7 @@ void SqlStatement::clearBindings()
     if (m_stmt)
         sqlite3_clear_bindings(m_stmt);
     m_bound.clear();
+    m_boundDates.clear();
 }
 
 bool SqlStatement::copyConstants(std::vector<sqlite3_value*>& values)
@@ -431,6 +491,7 @@ bool SqlStatement::step()
         m_copied = -1;
         try {
             m_connection.d->beginStatement(m_tables, m_written);
+            requireDateFields();
             if (plain && copyPlain(constants)) {
                 finish();
                 return false;
@@ -515,6 +576,15 @@ QString SqlStatement::columnDeclaredType(int column) const
 {
     const char* type = sqlite3_column_decltype(m_stmt, column);
     return type ? QString::fromUtf8(type) : QString();
+}
+
+QString SqlStatement::columnTable(int column) const
+{
+    const char* table = sqlite3_column_table_name(m_stmt, column);
+    if (!table)
+        return {};
+    const auto attached = m_connection.d->attached.find(QString::fromUtf8(table).toLower());
+    return attached != m_connection.d->attached.end() && attached->second.dbf ? attached->second.name : QString();
 }
 
 QVariant SqlStatement::value(int column) const

@@ -11,11 +11,16 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 struct sqlite3_stmt;
 struct sqlite3_value;
 class SqlConnection;
+class TextPages;
+namespace sqltext {
+struct ComparedTexts;
+}
 
 // A parameter's value as a statement binds it: null, an integer (a bool as
 // 1 or 0), a real, text or bytes. A date binds by its day as 'yyyy-mm-dd'
@@ -57,7 +62,10 @@ public:
     const QString& preparedSql() const { return m_sql; }
 
     // Binds every parameter of that name (":name", letter case ignored).
-    // Dates bind as 'yyyy-mm-dd', so they compare with D fields by day.
+    // Dates bind as 'yyyy-mm-dd', so they compare with D fields by day; a
+    // date set against a field of a dBase table that holds no dates
+    // (another program made a D field text) would match nothing, so the
+    // first step() refuses the statement, naming the file and the field.
     void bind(const QString& name, const QVariant& value);
     void clearBindings();
 
@@ -72,6 +80,9 @@ public:
     QString columnName(int column) const;
     // The declared type of a column that is a table column, else empty.
     QString columnDeclaredType(int column) const;
+    // The dBase table, as the statement names it, whose field a column is;
+    // empty for an expression or a memory table's column.
+    QString columnTable(int column) const;
     // The value of a column of the current row: qlonglong, double, QString,
     // QByteArray, or an invalid QVariant for NULL.
     QVariant value(int column) const;
@@ -104,6 +115,12 @@ private:
     // of both, USING or NATURAL; see comparedAcrossPages), and for a table
     // or view the engine holds itself read beside a cp866 table.
     void compareAcrossPages();
+    // Notes the fields of dBase tables each parameter is set against alone
+    // ("DA BETWEEN :stDA AND :finDA"), for requireDateFields().
+    void noteComparedFields(const sqltext::ComparedTexts& compared, const TextPages& pages);
+    // Throws DataError where a parameter bound with a date is set against a
+    // field that, as its table stands now, is no D field.
+    void requireDateFields() const;
 
     SqlConnection& m_connection;
     sqlite3_stmt* m_stmt = nullptr;
@@ -131,6 +148,14 @@ private:
         bool ordered = false;
     };
     std::map<QString, std::vector<BoundForm>> m_parameterPages;
+    // The fields of dBase tables each parameter is set against alone, by
+    // its lower-case name: the table as the statement names it, the field.
+    struct ComparedField {
+        QString table;
+        QString field;
+    };
+    std::map<QString, std::vector<ComparedField>> m_parameterFields;
+    std::set<QString> m_boundDates;  // the parameters bound with a date, by lower-case name
     int m_copied = -1;
 
     // Runs the plain copy once the statement has begun; false when the

@@ -165,6 +165,17 @@ QStringList TextPages::columnsOf(const sqltext::NamedTable& table) const
     return names;
 }
 
+QString TextPages::tableOf(const sqltext::ColumnMention& column) const
+{
+    for (int s = column.scope; s >= 0 && s < int(m_scopes.size()); s = m_scopes[std::size_t(s)].parent) {
+        for (const sqltext::NamedTable& table : m_scopes[std::size_t(s)].tables) {
+            if (column.table.isEmpty() ? holds(table, column.column, 0) : names(table, column.table))
+                return table.queries.empty() ? table.name : QString();
+        }
+    }
+    return {};
+}
+
 // The pages of all the columns; Untold when there are none.
 unsigned TextPages::pagesOfColumns(const std::vector<sqltext::ColumnMention>& columns, int depth) const
 {

@@ -65,6 +65,10 @@ public:
     // The names of a table's columns in their order; none when they cannot
     // be told.
     QStringList columnsOf(const sqltext::NamedTable& table) const;
+    // The table of the statement a column is a field of, as the statement
+    // names it: found as pagesOf() finds it; empty for a column of a
+    // sub-query in the FROM or of a table of the WITH, and for one not found.
+    QString tableOf(const sqltext::ColumnMention& column) const;
 
     // A column of a SELECT's result, a "*" or "b.*" spelt out as the
     // columns of the tables it stands for: its name, the pages of its

@@ -150,11 +150,19 @@ FieldRefusal FieldRefusal::tooLarge(const QString& field, const QString& number,
     return refusal;
 }
 
-FieldRefusal FieldRefusal::lostDecimals(const QString& field, const QString& number, int decimals)
+FieldRefusal FieldRefusal::lostDecimals(const QString& field, const QString& number, int decimals, const QString& file)
 {
     FieldRefusal refusal{field, Reason::Decimals};
     refusal.number = number;
     refusal.room = decimals;
+    refusal.file = file;
+    return refusal;
+}
+
+FieldRefusal FieldRefusal::notDate(const QString& field, const QString& file)
+{
+    FieldRefusal refusal{field, Reason::NotDate};
+    refusal.file = file;
     return refusal;
 }
 
@@ -181,6 +189,14 @@ QString FieldRefusal::text(const QString& name) const
                        .arg(sourceRecord)
                        .arg(sourceField);
     return message;
+}
+
+QString FieldRefusal::inFile() const
+{
+    // The field may stand under a window's caption, the file always where
+    // it is known: another program changed the table, not the window, and
+    // the user mends it there.
+    return file.isEmpty() ? QString() : QStringLiteral(" файлу %1").arg(file);
 }
 
 QString FieldRefusal::reasonText(const QString& name) const
@@ -223,13 +239,15 @@ QString FieldRefusal::reasonText(const QString& name) const
     case Reason::TooLarge:
         return QStringLiteral("Число %1 завелике для поля «%2»: воно вміщує не більше %3.")
             .arg(grouped(number), name, grouped(largest));
-    case Reason::Decimals:
-        if (room == 0)
-            return QStringLiteral("Число %1 не можна зберегти в полі «%2» без втрати: поле вміщує лише цілі числа.")
-                .arg(grouped(number), name);
-        return QStringLiteral("Число %1 не можна зберегти в полі «%2» без втрати: поле вміщує не більше %3 після "
-                              "крапки.")
-            .arg(grouped(number), name, CharactersText(room));
+    case Reason::Decimals: {
+        const QString keeps = room == 0 ? QStringLiteral("лише цілі числа")
+                                        : QStringLiteral("не більше %1 після крапки").arg(CharactersText(room));
+        return QStringLiteral("Число %1 не можна зберегти в полі «%2»%3 без втрати: поле вміщує %4.")
+            .arg(grouped(number), name, inFile(), keeps);
+    }
+    case Reason::NotDate:
+        return QStringLiteral("Поле «%1»%2 не є полем дати: дату в ньому не зберегти й записів за датою не відібрати.")
+            .arg(name, inFile());
     }
     return {};
 }

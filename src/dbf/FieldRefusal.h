@@ -4,7 +4,8 @@
 
 // Why a value was not written into a field: a text's stored form is longer
 // than the field, or one of its characters cannot be kept there; a number
-// has more digits than the field; or the file takes no writes at all. The
+// has more digits than the field; a date meets a field that holds none
+// (nor can it select records by a date); or the file takes no writes at all. The
 // writer never cuts a text nor drops a character; it refuses the whole
 // value and says which field and why, so that a window can name the field
 // by the caption it shows it under (core/messages/FieldLabels.h).
@@ -17,6 +18,7 @@ struct FieldRefusal {
         TooLarge,   // a number with more digits than the numeric field holds
         Protected,  // the file is protected from writing; `field` names the file
         Decimals,   // a number with more decimals than the numeric field keeps (kopecks of an N n.0)
+        NotDate,    // a date written into, or selecting by, a field of no dates (a D field made text)
     };
     QString field;  // the table's column (Protected: the file's name)
     Reason reason = Reason::TooLong;
@@ -29,6 +31,7 @@ struct FieldRefusal {
     QString sourceTable{};
     qint64 sourceRecord = 0;
     QString sourceField{};
+    QString file = {};     // Decimals, NotDate: the table's file the field belongs to, where known
     QString number = {};   // TooLarge, Decimals: the number as given ("1000000241999.00")
     QString largest = {};  // TooLarge: the largest the field holds ("999999999999.99")
     int cause = 0;         // Protected: the system's errno of a write test, 0 for the read-only mark
@@ -38,15 +41,25 @@ struct FieldRefusal {
     // record and field the text was copied from. No code point or code page:
     // what the user can act on.
     QString text(const QString& name) const;
+    // The same naming the column itself: the words of a failure no window
+    // has named the field of.
+    QString message() const { return text(field); }
 
     // A number too large for the numeric field `field` of N length.decimals.
     static FieldRefusal tooLarge(const QString& field, const QString& number, int length, int decimals);
     // A number whose decimals the numeric field `field` of `decimals`
-    // decimals would round away (kopecks of a sum in an N 12.0 field).
-    static FieldRefusal lostDecimals(const QString& field, const QString& number, int decimals);
+    // decimals would round away (kopecks of a sum in an N 12.0 field), in
+    // the table `file` where the refusing code knows it.
+    static FieldRefusal lostDecimals(const QString& field, const QString& number, int decimals,
+                                     const QString& file = {});
+    // A date written into, or compared with, the field `field` of the table
+    // `file`, which holds no dates.
+    static FieldRefusal notDate(const QString& field, const QString& file);
 
 private:
     QString reasonText(const QString& name) const;
+    // " файлу PM.dbf", or nothing where the file is not known.
+    QString inFile() const;
 };
 
 // A refused character as a message names it: the character itself in

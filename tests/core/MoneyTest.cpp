@@ -1,6 +1,8 @@
 #include "core/messages/FieldLabels.h"
+#include "core/registers/StoredRows.h"
 #include "core/values/Money.h"
 #include "core/settings/SumFormat.h"
+#include "db/DataError.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 TEST(Money, ParsesComparesAndFormats)
@@ -119,11 +122,13 @@ TEST(Money, KopecksAFieldOfFewerDecimalsWouldRoundAwayAreRefused)
         const char* refusal;  // under the caption "Сума"; nullptr: stored
     };
     const Case cases[] = {
-        {0, 120050, "Число 1 200.50 не можна зберегти в полі «Сума» без втрати: поле вміщує лише цілі числа."},
-        {0, -1, "Число -0.01 не можна зберегти в полі «Сума» без втрати: поле вміщує лише цілі числа."},
+        {0, 120050,
+         "Число 1 200.50 не можна зберегти в полі «Сума» файлу T.dbf без втрати: поле вміщує лише цілі числа."},
+        {0, -1, "Число -0.01 не можна зберегти в полі «Сума» файлу T.dbf без втрати: поле вміщує лише цілі числа."},
         {0, 120000, nullptr},
         {1, 120055,
-         "Число 1 200.55 не можна зберегти в полі «Сума» без втрати: поле вміщує не більше 1 знака після крапки."},
+         "Число 1 200.55 не можна зберегти в полі «Сума» файлу T.dbf без втрати: поле вміщує не більше 1 знака після "
+         "крапки."},
         {1, 120050, nullptr},
         {2, 120055, nullptr},
     };
@@ -160,6 +165,69 @@ TEST(Money, KopecksAFieldOfFewerDecimalsWouldRoundAwayAreRefused)
         read.open();
         EXPECT_EQ(Money::fromVariant(read.rows().value(0, 0)), Money::fromKopecks(c.kopecks));
     }
+}
+
+// The three places that refuse kopecks a field would round away (a sum put
+// into a register's buffer, a number put into a buffer column, a register's
+// save) tell it in one wording: the field under the window's caption where
+// one is known, else by its column, and the table's file always; each keeps
+// its own kind of failure.
+TEST(Money, KopecksRefusedReadAlikeOnEveryRoad)
+{
+    testsupport::TempFolder folder;
+    DbfFile::create(folder.file(QStringLiteral("T.dbf")),
+                    {{QStringLiteral("ND"), DbfType::Character, 10, 0}, {QStringLiteral("S"), DbfType::Numeric, 17, 0}},
+                    0x65);
+    SqlConnection connection(folder.path());
+    SqlQuery load(connection, QStringLiteral("SELECT *, rowid AS RECNO FROM \"T.dbf\""));
+    load.open();
+    MemTable& buffer = load.rows();
+    buffer.append();
+    buffer.setFieldValue(u"ND", QStringLiteral("1"));
+    buffer.post();
+    const Money sum = Money::fromKopecks(120050);
+    struct Road {
+        const char* name;
+        std::function<void()> write;
+        bool statement;      // refused as a failed statement (DataError)
+        const char* number;  // as told: a sum to its kopecks, a column's number as given
+    };
+    const Road roads[] = {
+        {"a sum into the buffer",
+         [&] {
+             buffer.edit();
+             SetMoneyField(buffer, u"S", sum);
+         },
+         false, "1 200.50"},
+        {"a number into a buffer column", [&] { buffer.setValue(0, buffer.fieldIndex(u"S"), sum.toVariant()); }, false,
+         "1 200.5"},
+        {"the register's save",
+         [&] {
+             StoredRows(connection, QStringLiteral("T.dbf"), {QStringLiteral("ND")})
+                 .insert(buffer, 0,
+                         {{QStringLiteral("ND"), QStringLiteral("2")}, {QStringLiteral("S"), sum.toVariant()}});
+         },
+         true, "1 200.50"},
+    };
+    const FieldLabels labels{{QStringLiteral("S"), QStringLiteral("Сума")}};
+    const QString wording =
+        QStringLiteral("Число %1 не можна зберегти в полі «%2» файлу T.dbf без втрати: поле вміщує лише цілі числа.");
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        try {
+            road.write();
+            ADD_FAILURE() << "stored";
+        } catch (const DbfError& e) {
+            EXPECT_EQ(dynamic_cast<const DataError*>(&e) != nullptr, road.statement);
+            EXPECT_EQ(e.message(), wording.arg(QString::fromUtf8(road.number), QStringLiteral("S")));
+            EXPECT_EQ(labels.describe(e), wording.arg(QString::fromUtf8(road.number), QStringLiteral("Сума")));
+        }
+        if (buffer.state() != MemTable::State::Browse)
+            buffer.cancel();
+    }
+    SqlQuery read(connection, QStringLiteral("SELECT S FROM \"T.dbf\""));
+    read.open();
+    EXPECT_EQ(read.rows().rowCount(), 0) << "nothing reached the table";
 }
 
 TEST(Money, EverySumGoesThroughAMemoryTableAStatementAndARecordToTheKopeck)

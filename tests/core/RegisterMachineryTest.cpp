@@ -1,11 +1,17 @@
 // The machinery every register shares: the period fields, the marks of the
 // rows in their state column.
+#include "core/messages/FieldLabels.h"
 #include "core/registers/BufferRowSave.h"
 #include "core/registers/RegisterMarks.h"
 #include "core/registers/RegisterPeriod.h"
 #include "core/registers/RowState.h"
+#include "core/registers/StoredRows.h"
+#include "db/DataError.h"
 #include "db/MemTable.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
+#include "dbf/DbfFile.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -265,6 +271,60 @@ TEST(SaveBufferRow, TheRowShowsItsTextsAsStoredAndARefusalIsToldByTheCaption)
         }
         EXPECT_EQ(buffer.value(0, u"NAME").toString(), page.stored);
         EXPECT_EQ(buffer.value(0, u"S").toDouble(), 1.5);
+    }
+}
+
+// A register's save of a date into a table another program changed so that
+// its date field holds text or numbers: refused before anything is written,
+// naming the field (under the window's caption) and the file, rather than
+// told as a text too long for the field or stored in a form the other
+// program reads otherwise; a date field as made takes it.
+TEST(StoredRows, ADateForAFieldOfNoDatesIsRefusedNamingTheFieldAndItsFile)
+{
+    struct Layout {
+        const char* name;
+        DbfFieldDef date;
+        bool refused;
+    };
+    const Layout layouts[] = {
+        {"text of 8", {QStringLiteral("DA"), DbfType::Character, 8, 0}, true},
+        {"text of 10", {QStringLiteral("DA"), DbfType::Character, 10, 0}, true},
+        {"number", {QStringLiteral("DA"), DbfType::Numeric, 8, 0}, true},
+        {"date", {QStringLiteral("DA"), DbfType::Date, 8, 0}, false},
+    };
+    const FieldLabels labels{{QStringLiteral("DA"), QStringLiteral("Дата документа")}};
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        testsupport::TempFolder folder;
+        const QString path = folder.file(QStringLiteral("PM.dbf"));
+        DbfFile::create(path, {{QStringLiteral("ND"), DbfType::Character, 10, 0}, layout.date}, 0x65);
+        SqlConnection connection(folder.path());
+        SqlQuery load(connection, QStringLiteral("SELECT *, rowid AS RECNO FROM \"PM.dbf\""));
+        load.open();
+        MemTable& buffer = load.rows();
+        buffer.append();
+        buffer.setFieldValue(u"ND", QStringLiteral("1"));
+        buffer.post();
+        const QByteArray before = testsupport::readFile(path);
+        const StoredRows rows(connection, QStringLiteral("PM.dbf"), {QStringLiteral("ND")});
+        QString told;
+        QString described;
+        try {
+            rows.insert(buffer, 0,
+                        {{QStringLiteral("ND"), QStringLiteral("1")}, {QStringLiteral("DA"), QDate(2026, 12, 18)}});
+        } catch (const DataError& e) {
+            told = e.message();
+            described = labels.describe(e);
+        }
+        if (!layout.refused) {
+            EXPECT_EQ(told, QString());
+            continue;
+        }
+        EXPECT_EQ(told, QStringLiteral("Поле «DA» файлу PM.dbf не є полем дати: дату в ньому не зберегти й записів за "
+                                       "датою не відібрати."));
+        EXPECT_EQ(described, QStringLiteral("Поле «Дата документа» файлу PM.dbf не є полем дати: дату в ньому не "
+                                            "зберегти й записів за датою не відібрати."));
+        EXPECT_EQ(testsupport::readFile(path), before) << "nothing is written";
     }
 }
 

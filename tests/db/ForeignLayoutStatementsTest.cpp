@@ -1,5 +1,6 @@
 // Tables another program changed the structure of: a field dropped that the
-// program's statements name, a sum field left without decimals.
+// program's statements name, a sum field left without decimals, a date
+// field made text or a number.
 #include "DbTestTables.h"
 
 #include "db/DataError.h"
@@ -8,6 +9,8 @@
 #include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
 #include "support/TestSupport.h"
+
+#include <QDate>
 
 #include <gtest/gtest.h>
 
@@ -73,10 +76,12 @@ TEST(ForeignLayoutStatements, AFractionIsNotRoundedIntoAFieldWithoutDecimals)
         const char* refusal;  // nullptr: kept
     };
     const Case cases[] = {
-        {QVariant(1200.5), "Поле S: значення 1200.5 не вміщується в поле N 17.0 без втрати знаків після крапки"},
-        {QVariant(-0.01), "Поле S: значення -0.01 не вміщується в поле N 17.0 без втрати знаків після крапки"},
+        {QVariant(1200.5),
+         "Число 1 200.5 не можна зберегти в полі «S» файлу PM.dbf без втрати: поле вміщує лише цілі числа."},
+        {QVariant(-0.01),
+         "Число -0.01 не можна зберегти в полі «S» файлу PM.dbf без втрати: поле вміщує лише цілі числа."},
         {QVariant(QStringLiteral("12,25")),
-         "Поле S: значення 12,25 не вміщується в поле N 17.0 без втрати знаків після крапки"},
+         "Число 12,25 не можна зберегти в полі «S» файлу PM.dbf без втрати: поле вміщує лише цілі числа."},
         {QVariant(1200.0), nullptr},
         {QVariant(qlonglong(7)), nullptr},
         {QVariant(), nullptr},
@@ -103,5 +108,65 @@ TEST(ForeignLayoutStatements, AFractionIsNotRoundedIntoAFieldWithoutDecimals)
         EXPECT_EQ(buffer.value(0, 1),
                   c.refusal ? QVariant(qlonglong(100)) : MemTable::convert(buffer.field(1), c.value));
         buffer.setValue(0, 1, qlonglong(100));
+    }
+}
+
+// A date field another program turned into text or a number: a register's
+// period set against it would match nothing and show an empty register, so
+// the load is refused naming the file and the field, whether the statement
+// is read straight from the file or by the engine. The date field as made
+// finds its row; a date left empty compares with nothing, as before.
+TEST(ForeignLayoutStatements, ADateSetAgainstAFieldOfNoDatesIsRefusedNamingIt)
+{
+    struct Layout {
+        const char* name;
+        DbfFieldDef date;
+        QVariant stored;
+    };
+    const Layout layouts[] = {
+        {"text YYYYMMDD", c("DA", 8), QStringLiteral("20261218")},
+        {"text dd.mm.yyyy", c("DA", 10), QStringLiteral("18.12.2026")},
+        {"number", n("DA", 8), qlonglong(20261218)},
+        {"date", d("DA"), QDate(2026, 12, 18)},
+    };
+    const char* const statements[] = {
+        // read straight from the file
+        "SELECT *, rowid AS RECNO FROM \"PM.dbf\" WHERE DA BETWEEN :stDA AND :finDA AND SK = :sk",
+        "SELECT ND FROM PM.dbf WHERE DA = :stDA",
+        // by the engine
+        "SELECT p.ND FROM PM.dbf p WHERE p.DA >= :stDA AND p.DA <= :finDA ORDER BY upper(p.ND)",
+        "SELECT count(*) AS N FROM PM.dbf WHERE :stDA <= DA AND SK IN (SELECT SK FROM PM.dbf)",
+    };
+    for (const Layout& layout : layouts) {
+        testsupport::TempFolder dir;
+        makeTable(dir.path(), QStringLiteral("PM.dbf"), {c("ND", 10), layout.date, n("SK", 1)},
+                  {{QStringLiteral("1"), layout.stored, qlonglong(1)}});
+        const bool dates = layout.date.type == DbfType::Date;
+        for (const char* sql : statements) {
+            SCOPED_TRACE(std::string(layout.name) + ": " + sql);
+            SqlConnection connection(dir.path());
+            SqlQuery query(connection, QString::fromUtf8(sql));
+            query.setParameter(QStringLiteral("stDA"), QDate(2026, 12, 18));
+            query.setParameter(QStringLiteral("finDA"), QDate(2026, 12, 31));
+            query.setParameter(QStringLiteral("sk"), 1);
+            QString message;
+            try {
+                query.open();
+            } catch (const DataError& e) {
+                message = e.message();
+            }
+            if (dates) {
+                EXPECT_EQ(message, QString());
+                ASSERT_EQ(query.rows().rowCount(), 1);
+                continue;
+            }
+            EXPECT_EQ(message,
+                      QStringLiteral("Помилка запиту (PM.dbf): Поле «DA» файлу PM.dbf не є полем дати: дату в ньому "
+                                     "не зберегти й записів за датою не відібрати."));
+            // A date left empty binds nothing to compare, which finds no row.
+            query.setParameter(QStringLiteral("stDA"), QDate());
+            query.setParameter(QStringLiteral("finDA"), QDate());
+            EXPECT_NO_THROW(query.open());
+        }
     }
 }

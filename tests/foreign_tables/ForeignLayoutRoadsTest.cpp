@@ -35,11 +35,15 @@ struct Road {
     QString text;    // a text field the road writes
     QString sum;     // a sum field the road writes; empty: none
     QString date;    // a date field the road writes; empty: none
+    QString key;     // a numeric key the road's register selects by; empty: none
 };
 
 struct Change {
     const char* name;
     std::function<Reshape(const Road&)> reshape;
+    // A refusal names the road's date field and its file: the change left
+    // the field no dates, which a register's period would match nothing in.
+    bool namesDateField = false;
 };
 
 DbfFieldDef* named(DbfFieldDefs& fields, const QString& name)
@@ -138,18 +142,90 @@ const Change kChanges[] = {
                  *named(f, road.date) = {road.date, DbfType::Character, 8, 0};
          };
          return r;
+     },
+     true},
+    {"DateBecameNumber",
+     [](const Road& road) {
+         Reshape r;
+         r.fields = [road](DbfFieldDefs& f) {
+             if (!road.date.isEmpty())
+                 *named(f, road.date) = {road.date, DbfType::Numeric, 8, 0};
+         };
+         return r;
+     },
+     true},
+    {"KeyBecameText",
+     [](const Road& road) {
+         Reshape r;
+         r.fields = [road](DbfFieldDefs& f) {
+             if (!road.key.isEmpty())
+                 *named(f, road.key) = {road.key, DbfType::Character, 1, 0};
+         };
+         return r;
+     }},
+    {"TextWidened",
+     [](const Road& road) {
+         Reshape r;
+         r.fields = [road](DbfFieldDefs& f) { named(f, road.text)->length = 200; };
+         return r;
+     }},
+    {"SumWidened",
+     [](const Road& road) {
+         Reshape r;
+         r.fields = [road](DbfFieldDefs& f) {
+             if (!road.sum.isEmpty())
+                 *named(f, road.sum) = {road.sum, DbfType::Numeric, 20, 4};
+         };
+         return r;
+     }},
+    {"SumWithLeadingZeros",
+     [](const Road& road) {
+         Reshape r;
+         r.bytes = [road](const DbfField& f, char* bytes) {
+             for (int i = 0; f.name.compare(road.sum, Qt::CaseInsensitive) == 0 && i < f.length && bytes[i] == ' '; ++i)
+                 bytes[i] = '0';
+         };
+         return r;
+     }},
+    {"SumWithComma",
+     [](const Road& road) {
+         Reshape r;
+         r.bytes = [road](const DbfField& f, char* bytes) {
+             for (int i = 0; f.name.compare(road.sum, Qt::CaseInsensitive) == 0 && i < f.length; ++i)
+                 bytes[i] = bytes[i] == '.' ? ',' : bytes[i];
+         };
+         return r;
+     }},
+    {"SumOverflowStars",
+     [](const Road& road) {
+         Reshape r;
+         r.bytes = [road](const DbfField& f, char* bytes) {
+             if (f.name.compare(road.sum, Qt::CaseInsensitive) == 0)
+                 std::fill(bytes, bytes + f.length, '*');
+         };
+         return r;
+     }},
+    {"TextsPaddedWithNuls",
+     [](const Road&) {
+         Reshape r;
+         r.bytes = [](const DbfField& f, char* bytes) {
+             for (int i = f.length - 1; f.type == DbfType::Character && i >= 0 && bytes[i] == ' '; --i)
+                 bytes[i] = '\0';
+         };
+         return r;
      }},
 };
 
 const Road kRoads[] = {
-    {"NewOrder", QStringLiteral("PM.dbf"), false, QStringLiteral("POLUT"), QStringLiteral("S"), QStringLiteral("DA")},
+    {"NewOrder", QStringLiteral("PM.dbf"), false, QStringLiteral("POLUT"), QStringLiteral("S"), QStringLiteral("DA"),
+     QStringLiteral("SK")},
     {"ChangedOrder", QStringLiteral("PM.dbf"), false, QStringLiteral("POLUT"), QStringLiteral("S"),
-     QStringLiteral("DA")},
+     QStringLiteral("DA"), QStringLiteral("SK")},
     {"RegisterLoad", QStringLiteral("PM.dbf"), false, QStringLiteral("POLUT"), QStringLiteral("S"),
-     QStringLiteral("DA")},
+     QStringLiteral("DA"), QStringLiteral("SK")},
     {"NewLegalCommitment", QStringLiteral("URZB.dbf"), false, QStringLiteral("NDOC"), QStringLiteral("S"),
-     QStringLiteral("DATER")},
-    {"BankRenamed", QStringLiteral("Bnk.dbf"), true, QStringLiteral("NAZ"), QString(), QString()},
+     QStringLiteral("DATER"), QStringLiteral("SK")},
+    {"BankRenamed", QStringLiteral("Bnk.dbf"), true, QStringLiteral("NAZ"), QString(), QString(), QString()},
 };
 
 void PrintTo(const Change& c, std::ostream* out)
@@ -252,8 +328,6 @@ TEST_P(ForeignLayoutRoads, StoreEveryValueWholeOrRefuseInTheUsersWords)
     const QLatin1String name(road.name);
     const bool changing = name == QLatin1String("ChangedOrder");
     const bool loading = name == QLatin1String("RegisterLoad");
-    if (loading && QLatin1String(change.name) == QLatin1String("DateBecameText"))
-        GTEST_SKIP() << "the register's period compares dates, which a text field does not hold";
     if (changing || loading) {
         ASSERT_TRUE(storeTransfer("100.00")) << takeMessages().join(u'\n').toStdString();
     }
@@ -292,6 +366,9 @@ TEST_P(ForeignLayoutRoads, StoreEveryValueWholeOrRefuseInTheUsersWords)
         static const QRegularExpression english(QStringLiteral("\\b(no such|column|MemTable|table|field|value)\\b"),
                                                 QRegularExpression::CaseInsensitiveOption);
         EXPECT_FALSE(english.match(told).hasMatch());
+        if (change.namesDateField) {
+            EXPECT_TRUE(told.contains(QStringLiteral("«%1» файлу %2").arg(road.date, road.table))) << "names the field";
+        }
         return;
     }
     // Stored whole: the text as typed, the sum to the kopeck, where the

@@ -71,6 +71,8 @@ void reshapeTable(const QString& path, const Reshape& reshape)
                 put(f, record.data(), values.value(key), codec);
             else if (!deleted && reshape.added.contains(key))
                 put(f, record.data(), reshape.added.value(key), codec);
+            if (!deleted)
+                reshape.bytes(f, record.data() + f.offset);
         }
         bytes += record;
     }

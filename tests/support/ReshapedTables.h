@@ -10,7 +10,8 @@
 // A table as another program leaves it after it changed the table's
 // structure: fields added, dropped, put in another order, made wider or
 // narrower, given other decimals or another type, their names written in
-// lower case or with bytes after the name's terminating zero.
+// lower case or with bytes after the name's terminating zero, their values
+// written in forms of its own.
 namespace testsupport {
 
 struct Reshape {
@@ -23,6 +24,10 @@ struct Reshape {
     // Whether the bytes after each name's terminating zero hold left-overs
     // of another writer instead of zeros.
     bool bytesAfterNames = false;
+    // Rewrites a field's bytes in every live record, as such a program
+    // writes its values: a comma for the point, zeros before a number, NULs
+    // after a text; given the field and its bytes in the record.
+    std::function<void(const DbfField& field, char* bytes)> bytes = [](const DbfField&, char*) {};
 };
 
 // Rewrites the table at `path` in the new structure, in its code page, its

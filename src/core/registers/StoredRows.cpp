@@ -38,35 +38,43 @@ bool losesKopecks(const QVariant& value, int decimals)
            && decimal::rescale(kept, decimals, 2, back) && back != kopecks;
 }
 
-// A value a register writes keeps its kopecks: a number whose kopecks the
-// table's field as it stands now would round away (another program made an
-// N 17.2 an N 17.0) is refused whole before anything is written, rather
-// than rounded by the table's writer. Throws DataError with the refusal.
-void requireDigitsKept(SqlConnection& connection, const QString& table, const QVariantMap& values)
+// A value a register writes is kept as it is, checked against the table's
+// fields as they stand now: a number whose kopecks the field would round
+// away (another program made an N 17.2 an N 17.0) and a date for a field
+// that holds no dates (one made text) are refused whole before anything is
+// written, rather than rounded, or told as a text too long, by the table's
+// writer. Throws DataError with the refusal.
+void requireValuesKept(SqlConnection& connection, const QString& table, const QVariantMap& values)
 {
     const auto fraction = [](const QVariant& v) {
         const int kind = v.typeId();
         return exactnumber::holds(v) || kind == QMetaType::Double || kind == QMetaType::Float;
     };
-    if (std::none_of(values.cbegin(), values.cend(), fraction))
+    const auto date = [](const QVariant& v) { return v.typeId() == QMetaType::QDate && v.toDate().isValid(); };
+    if (std::none_of(values.cbegin(), values.cend(), [&](const QVariant& v) { return fraction(v) || date(v); }))
         return;
     SqlQuery layout(connection, QStringLiteral("SELECT * FROM ") + QuotedFileName(table) + QStringLiteral(" LIMIT 0"));
     layout.open();
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const int field = layout.rows().fieldIndex(it.key());
-        if (field < 0 || !fraction(it.value()))
+        if (field < 0)
             continue;
         const MemField& column = layout.rows().field(field);
-        if (!column.isNumeric() || column.size == 0 || !losesKopecks(it.value(), column.decimals))
+        if (date(it.value()) && column.type != MemFieldType::Date) {
+            const FieldRefusal refusal = FieldRefusal::notDate(column.name, table);
+            throw DataError(refusal.message(), &refusal);
+        }
+        if (!fraction(it.value()) || !column.isNumeric() || column.size == 0
+            || !losesKopecks(it.value(), column.decimals))
             continue;
-        const QString number = it.value().toString();
-        const FieldRefusal refusal = FieldRefusal::lostDecimals(column.name, number, column.decimals);
-        throw DataError(QStringLiteral("Файл %1: Поле %2: значення %3 не вміщується в поле N %4.%5 без втрати знаків "
-                                       "після крапки")
-                            .arg(table, column.name, number)
-                            .arg(column.size)
-                            .arg(column.decimals),
-                        &refusal);
+        // The sum to its kopecks, as the windows show sums and the other
+        // roads of a sum tell it.
+        std::int64_t kopecks = 0;
+        exactnumber::units(it.value(), 2, kopecks);
+        const FieldRefusal refusal =
+            FieldRefusal::lostDecimals(column.name, QString::fromStdString(decimal::format(kopecks, 2)),
+                                       column.decimals, table);
+        throw DataError(refusal.message(), &refusal);
     }
 }
 
@@ -238,7 +246,7 @@ void StoredRows::keepWritten(MemTable& buffer, int row, const QStringList& writt
 
 void StoredRows::insert(MemTable& buffer, int row, const QVariantMap& values) const
 {
-    requireDigitsKept(m_connection, m_table, values);
+    requireValuesKept(m_connection, m_table, values);
     QStringList columns;
     QStringList parameters;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
@@ -271,7 +279,7 @@ void StoredRows::keepLoadedKey(MemTable& buffer, int row, const QVariantMap& val
 
 bool StoredRows::update(MemTable& buffer, int row, const QVariantMap& values, const QVariantMap& previousKey) const
 {
-    requireDigitsKept(m_connection, m_table, values);
+    requireValuesKept(m_connection, m_table, values);
     QVariantMap parameters = values;
     QStringList sets;
     for (auto it = values.cbegin(); it != values.cend(); ++it)

@@ -72,12 +72,9 @@ void SetMoneyField(MemTable& table, QStringView field, Money amount)
         // A column of fewer decimals (a table another program changed to
         // N 12.0) would round the kopecks away: the sum is refused whole.
         if (column.decimals < 2 && amount.kopecks() % decimal::pow10(2 - column.decimals) != 0) {
-            const FieldRefusal refusal = FieldRefusal::lostDecimals(column.name, amount.toString(), column.decimals);
-            throw DbfError(QStringLiteral("Поле %1: значення %2 не вміщується в поле N %3.%4 без втрати копійок")
-                               .arg(column.name, amount.toString())
-                               .arg(column.size)
-                               .arg(column.decimals),
-                           &refusal);
+            const FieldRefusal refusal =
+                FieldRefusal::lostDecimals(column.name, amount.toString(), column.decimals, column.table);
+            throw DbfError(refusal.message(), &refusal);
         }
         std::int64_t stored = 0;
         if (!decimal::rescale(amount.kopecks(), 2, column.decimals, stored)
