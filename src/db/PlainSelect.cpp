@@ -872,7 +872,7 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
     std::optional<RecordStore> keptWhileMade;
     std::int64_t seenUpTo = 0;
     const auto keepPassing = [&](std::int64_t first, std::int64_t n, const char* records) {
-        for (std::int64_t i = 0; i < n && (!keptWhileMade || keptWhileMade->kept() < enough); ++i) {
+        for (std::int64_t i = 0; i < n && (keptWhileMade ? keptWhileMade->kept() : 0) < enough; ++i) {
             const char* record = records + std::size_t(i) * length;
             if (record[0] == '*' || !filter->passes(record))
                 continue;

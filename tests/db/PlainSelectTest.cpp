@@ -644,6 +644,7 @@ TEST_F(PlainSelect, ALoadThatMakesALookUpReadsEachRecordOnce)
         {"SELECT ID, K, rowid AS RECNO FROM \"B.dbf\" WHERE ACC = :a AND K >= 4", "K5"},
         {"SELECT * FROM \"B.dbf\" WHERE ACC = :a", "A1"},
         {"SELECT ID FROM \"B.dbf\" WHERE ACC = :a LIMIT 3", "K7"},
+        {"SELECT ID FROM \"B.dbf\" WHERE ACC = :a LIMIT 0", "A1"},
         {"SELECT ID, K FROM \"B.dbf\" WHERE ACC = :a ORDER BY K DESC, ID LIMIT 4", "A1"},
         {"SELECT ID FROM \"B.dbf\" WHERE ACC = :a AND K = 6", "A1"},
         {"SELECT ID FROM \"B.dbf\" WHERE ACC = :a", "none"},
