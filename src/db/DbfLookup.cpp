@@ -162,7 +162,7 @@ std::int64_t DbfLookup::bytesFor(const DbfFile& file, std::int64_t recordBytes, 
 }
 
 std::shared_ptr<DbfLookup> DbfLookup::build(const DbfFile& file, int field, std::int64_t recordBytes,
-                                            const std::vector<int>& heldFields, const Reader& read)
+                                            const std::vector<int>& heldFields, const Reader& read, const Seen& seen)
 {
     const std::int64_t count = file.recordCount();
     const auto length = std::size_t(file.recordLength());
@@ -220,6 +220,8 @@ std::shared_ptr<DbfLookup> DbfLookup::build(const DbfFile& file, int field, std:
         const std::int64_t n = std::min(chunk, count - first);
         block.resize(std::size_t(n) * length);
         read(first, n, block.data());
+        if (seen)
+            seen(first, n, block.data());
         lookup->m_held.resize(std::size_t(first + n) * lookup->m_heldLength);
         for (std::int64_t k = 0; k < n; ++k) {
             const char* record = block.data() + std::size_t(k) * length;

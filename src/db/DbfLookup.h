@@ -31,10 +31,15 @@ public:
     // them) and keys the live ones by `field`, holding the records as well
     // when they take no more than `recordBytes`, else the values of
     // `heldFields` (those a statement tests; see HeldField); nothing for a
-    // file of more records than a position counts. Throws DbfError.
+    // file of more records than a position counts. Each block read is shown
+    // to `seen`, when given, as it was read: the statement that has the
+    // look-up made takes its rows there, where the records it needs are
+    // at hand, instead of reading them again one by one. Throws DbfError.
     using Reader = std::function<void(std::int64_t first, std::int64_t count, char* buffer)>;
+    using Seen = std::function<void(std::int64_t first, std::int64_t count, const char* records)>;
     static std::shared_ptr<DbfLookup> build(const DbfFile& file, int field, std::int64_t recordBytes,
-                                            const std::vector<int>& heldFields, const Reader& read);
+                                            const std::vector<int>& heldFields, const Reader& read,
+                                            const Seen& seen = {});
     // About the bytes the look-up build() makes of the file takes.
     static std::int64_t bytesFor(const DbfFile& file, std::int64_t recordBytes, const std::vector<int>& heldFields);
 

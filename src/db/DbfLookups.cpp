@@ -102,7 +102,7 @@ void DbfLookups::takeOwnWrite(const DbfFile& file, const DbfChanges& changes, st
 
 std::shared_ptr<const DbfLookup> DbfLookups::lookupFor(const DbfFile& file, int field, std::int64_t recordBytes,
                                                        const std::vector<int>& heldFields, bool atFirstAsk,
-                                                       std::optional<std::uint64_t> key)
+                                                       std::optional<std::uint64_t> key, const DbfLookup::Seen& seen)
 {
     auto kept = std::make_pair(field, heldFields);
     if (const auto it = m_lookups.find(kept); it != m_lookups.end())
@@ -112,10 +112,9 @@ std::shared_ptr<const DbfLookup> DbfLookups::lookupFor(const DbfFile& file, int 
         return nullptr;
     if (key && !worthMaking(file, field, *key))
         return nullptr;
-    std::shared_ptr<DbfLookup> lookup = DbfLookup::build(file, field, recordBytes, heldFields,
-                                                         [&](std::int64_t first, std::int64_t count, char* buffer) {
-                                                             readRecords(file, first, count, buffer);
-                                                         });
+    std::shared_ptr<DbfLookup> lookup = DbfLookup::build(
+        file, field, recordBytes, heldFields,
+        [&](std::int64_t first, std::int64_t count, char* buffer) { readRecords(file, first, count, buffer); }, seen);
     return m_lookups[std::move(kept)] = std::move(lookup);
 }
 

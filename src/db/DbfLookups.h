@@ -1,13 +1,12 @@
 #pragma once
 
+#include "db/DbfLookup.h"
 #include "dbf/DbfFile.h"
 
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
-
-class DbfLookup;
 
 // The look-ups of one file by its fields (DbfLookup), and which of its
 // records were read with their values checked, kept over statements while
@@ -45,10 +44,12 @@ public:
     // the statement compares with) is among the field's common values as a
     // sample of the file's records tells (a fund of a year table): its
     // making costs more than a scan, and a scan answers the value at about
-    // the look-up's cost. Throws DbfError.
+    // the look-up's cost. A look-up made now shows each block of records it
+    // reads to `seen` (DbfLookup::build). Throws DbfError.
     std::shared_ptr<const DbfLookup> lookupFor(const DbfFile& file, int field, std::int64_t recordBytes,
                                                const std::vector<int>& heldFields = {}, bool atFirstAsk = false,
-                                               std::optional<std::uint64_t> key = std::nullopt);
+                                               std::optional<std::uint64_t> key = std::nullopt,
+                                               const DbfLookup::Seen& seen = {});
 
     // Reads records as DbfFile::readRecords does, their values checked
     // unless each was read and checked before while the file stayed as it

@@ -871,12 +871,37 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
     const std::size_t stride = numbered ? length + kNumberWidth : length;
     // Without an order, the scan stops at the limit.
     const std::size_t enough = sortFields.empty() && statement.limit >= 0 ? std::size_t(statement.limit) : SIZE_MAX;
+    // A scan keeps at most every record, or as many as the limit lets it.
+    const std::size_t scanKeeps = std::min(std::size_t(count), enough);
     const auto equality = lookupFor ? filter->textEquality() : std::nullopt;
+    // A look-up made for this statement reads every record, checked, as the
+    // scan would: the records that pass are kept as its blocks go by, so
+    // that none is read again one by one. Their room is asked for when the
+    // first one passes, as much as a room kept for later reads holds; pages
+    // never written take no memory.
+    std::optional<RecordStore> keptWhileMade;
+    std::int64_t seenUpTo = 0;
+    const auto keepPassing = [&](std::int64_t first, std::int64_t n, const char* records) {
+        for (std::int64_t i = 0; i < n && (keptWhileMade ? keptWhileMade->kept() : 0) < enough; ++i) {
+            const char* record = records + std::size_t(i) * length;
+            if (record[0] == '*' || !filter->passes(record))
+                continue;
+            if (!keptWhileMade) {
+                const std::size_t capacity = std::min(scanKeeps * stride, RecordRoom::kMostKeptBytes);
+                keptWhileMade.emplace(length, stride, capacity, room ? room->take(capacity) : RecordRoom::Block(),
+                                      capacity);
+            }
+            keptWhileMade->room(1);
+            keptWhileMade->keep(record, first + i);
+        }
+        seenUpTo = first + n;
+    };
     const auto lookup =
-        equality ? lookupFor(int(equality->field - fields.data()), filter->testedFields(fields)) : nullptr;
-    const auto [from, to] = lookup ? lookup->candidates(DbfLookup::keyOfBytes(equality->bytes))
-                                   : std::pair<const std::uint32_t*, const std::uint32_t*>();
-    const bool fewCandidates = lookup && lookup->answersFaster(to - from, count);
+        equality ? lookupFor(int(equality->field - fields.data()), filter->testedFields(fields), keepPassing) : nullptr;
+    const bool scanned = count > 0 && seenUpTo == count;
+    const auto [from, to] = lookup && !scanned ? lookup->candidates(DbfLookup::keyOfBytes(equality->bytes))
+                                               : std::pair<const std::uint32_t*, const std::uint32_t*>();
+    const bool fewCandidates = !scanned && lookup && lookup->answersFaster(to - from, count);
     // A candidate whose tested fields the look-up holds is tested on them
     // first, once: only the records that pass are read, and they size the
     // room the records are kept in.
@@ -897,7 +922,8 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
     // Room for every record that may be kept, asked for once: the
     // candidates that pass on their held fields, or all the records
     // without a test.
-    const std::size_t most = fewCandidates             ? std::min(passing.size(), enough)
+    const std::size_t most = scanned                   ? 0
+                             : fewCandidates           ? std::min(passing.size(), enough)
                              : statement.tests.empty() ? std::size_t(count)
                                                        : std::size_t(std::min(count, perBlock));
     // The records a look-up singles out (a register's month of a year
@@ -905,10 +931,11 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
     // large pages when they are many. A room read whole grows in the heap's
     // pages, which a process reading again and again has at hand.
     const std::size_t capacity = fewCandidates ? largeRoom(most * stride) : most * stride;
-    // A scan keeps at most every record, or as many as the limit lets it.
-    const std::size_t mostKept = fewCandidates ? most : std::min(std::size_t(count), enough);
-    RecordStore store(length, stride, capacity, room && most > 0 ? room->take(capacity) : RecordRoom::Block(),
-                      mostKept * stride);
+    const std::size_t mostKept = fewCandidates || scanned ? most : scanKeeps;
+    RecordStore store =
+        keptWhileMade ? std::move(*keptWhileMade)
+                      : RecordStore(length, stride, capacity,
+                                    room && most > 0 ? room->take(capacity) : RecordRoom::Block(), mostKept * stride);
     for (std::size_t i = 0; i < passing.size() && store.kept() < enough; ++i) {
         if (i % 1024 == 0 && !statementpulse::beat())
             throw DataError(QStringLiteral("interrupted"));
@@ -921,7 +948,8 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
         if (filter->passes(record))
             store.keep(record, number);
     }
-    for (std::int64_t first = 0; !fewCandidates && first < count && store.kept() < enough; first += perBlock) {
+    for (std::int64_t first = 0; !fewCandidates && !scanned && first < count && store.kept() < enough;
+         first += perBlock) {
         if (!statementpulse::beat())
             throw DataError(QStringLiteral("interrupted"));
         const std::int64_t n = std::min(perBlock, count - first);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/DbfLookup.h"
 #include "dbf/CodePage.h"
 #include "dbf/DbfField.h"
 #include "dbf/LargeBlocks.h"
@@ -18,7 +19,6 @@
 
 class MemTable;
 class DbfFile;
-class DbfLookup;
 
 // The plain statements that load a whole dictionary or a register, read
 // straight from the table's records without the SQL engine:
@@ -170,8 +170,10 @@ private:
 };
 
 // The file's look-up by a field (DbfLookups) holding the bytes of the fields
-// tested, or null when there is none.
-using LookupFor = std::function<std::shared_ptr<const DbfLookup>(int field, const std::vector<int>& tested)>;
+// tested, or null when there is none; one made now shows every block of
+// records it reads to `seen` (DbfLookup::build).
+using LookupFor = std::function<std::shared_ptr<const DbfLookup>(int field, const std::vector<int>& tested,
+                                                                 const DbfLookup::Seen& seen)>;
 
 // The room the records of plain reads are kept in, kept over one
 // connection's reads: a register loaded again reads its rows into the room

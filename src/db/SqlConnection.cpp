@@ -338,7 +338,9 @@ bool SqlConnection::Private::readPlain(const plainselect::Statement& statement,
         const auto counted = qScopeGuard([&] { plainRecordsRead += file.recordsRead(); });
         return plainselect::run(
             statement, file, parameters, rows,
-            [&](int field, const std::vector<int>& tested) { return lookups.lookupFor(file, field, 0, tested, true); },
+            [&](int field, const std::vector<int>& tested, const DbfLookup::Seen& seen) {
+                return lookups.lookupFor(file, field, 0, tested, true, std::nullopt, seen);
+            },
             recordRoom);
     } catch (const DbfError&) {
         plainTables.erase(table);  // a file gone or renamed is looked for again

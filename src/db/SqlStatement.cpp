@@ -605,19 +605,92 @@ QVariant SqlStatement::value(int column) const
     }
 }
 
+namespace {
+
+// The parts of a declared type as the engine keeps it: a name of letters,
+// then, in parentheses, a size and a number of decimals, either of which
+// may be missing. Read by hand: a pattern is compiled at its first use,
+// which in a fresh process is the first statement's, a register's first
+// load.
+struct DeclaredType {
+    QStringView name;
+    QStringView size;      // digits, or empty
+    QStringView decimals;  // digits, or empty
+};
+
+bool isBlank(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == ' ' || (u >= '\t' && u <= '\r');
+}
+
+bool isLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+}
+
+bool isDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+std::optional<DeclaredType> readDeclaredType(QStringView text)
+{
+    qsizetype at = 0;
+    const auto skip = [&](bool (*kind)(QChar)) {
+        const qsizetype from = at;
+        while (at < text.size() && kind(text[at]))
+            ++at;
+        return text.mid(from, at - from);
+    };
+    skip(isBlank);
+    DeclaredType type;
+    type.name = skip(isLetter);
+    if (type.name.isEmpty())
+        return std::nullopt;
+    skip(isBlank);
+    // "(size)" or "(size, decimals)", each with blanks around it; anything
+    // else after the name is no part of the type.
+    if (at >= text.size() || text[at] != u'(')
+        return type;
+    ++at;
+    skip(isBlank);
+    const QStringView size = skip(isDigit);
+    if (size.isEmpty())
+        return type;
+    skip(isBlank);
+    QStringView decimals;
+    if (at < text.size() && text[at] == u',') {
+        const qsizetype comma = at;
+        ++at;
+        skip(isBlank);
+        decimals = skip(isDigit);
+        if (decimals.isEmpty())
+            at = comma;
+        else
+            skip(isBlank);
+    }
+    if (at >= text.size() || text[at] != u')')
+        return type;
+    type.size = size;
+    type.decimals = decimals;
+    return type;
+}
+
+}  // namespace
+
 MemField SqlStatement::fieldOfType(const QString& name, const QString& declaredType)
 {
-    static const QRegularExpression shape(
-        QStringLiteral("^\\s*([A-Za-z]+)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?"));
     MemField field;
     field.name = name;
-    const auto m = shape.match(declaredType);
-    if (!m.hasMatch())
+    const auto m = readDeclaredType(declaredType);
+    if (!m)
         return field;
-    const QString type = m.captured(1).toUpper();
-    const int size = m.captured(2).toInt();
-    const bool hasDecimals = !m.captured(3).isEmpty();
-    const int decimals = m.captured(3).toInt();
+    const QString type = m->name.toString().toUpper();
+    const int size = m->size.toInt();
+    const bool hasDecimals = !m->decimals.isEmpty();
+    const int decimals = m->decimals.toInt();
     field.size = size;
     if (type == QLatin1String("CHAR") || type == QLatin1String("VARCHAR") || type == QLatin1String("TEXT")) {
         field.type = MemFieldType::Text;

@@ -40,7 +40,7 @@ constexpr char16_t kCp1251High[128] = {
     0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
-const char16_t* highTable(TextCodec codec)
+constexpr const char16_t* highTable(TextCodec codec)
 {
     return codec == TextCodec::Cp866 ? kCp866High : kCp1251High;
 }
@@ -156,13 +156,16 @@ const char16_t* nearTextOf(std::uint16_t code)
     return code == kLeftOutCode ? u"" : kNearTexts[code - kNearTextCode].text;
 }
 
+// Built by the compiler: a table made at the first text a process encodes
+// (a register's first load binds its account) would write 128 KB of fresh
+// memory, page by page, where a lookup reads one page of it.
 struct ReverseTable {
     std::array<std::uint16_t, 0x10000> codes{};
-    explicit ReverseTable(TextCodec codec)
+    constexpr explicit ReverseTable(TextCodec codec)
     {
         codes.fill(kRefused);
         for (int b = 0; b < 128; ++b)
-            codes[b] = std::uint16_t(b);
+            codes[std::size_t(b)] = std::uint16_t(b);
         const char16_t* high = highTable(codec);
         for (int b = 0; b < 128; ++b)
             codes[high[b]] = std::uint16_t(b + 128);
@@ -192,11 +195,12 @@ struct ReverseTable {
     }
 };
 
+constexpr ReverseTable kCp866Reverse(TextCodec::Cp866);
+constexpr ReverseTable kCp1251Reverse(TextCodec::Cp1251);
+
 const ReverseTable& reverseTable(TextCodec codec)
 {
-    static const ReverseTable cp866(TextCodec::Cp866);
-    static const ReverseTable cp1251(TextCodec::Cp1251);
-    return codec == TextCodec::Cp866 ? cp866 : cp1251;
+    return codec == TextCodec::Cp866 ? kCp866Reverse : kCp1251Reverse;
 }
 
 }  // namespace

@@ -620,6 +620,52 @@ TEST_F(PlainSelect, ALookUpReadInSeveralBlocksGivesTheScansRows)
     }
 }
 
+// The load that has a look-up made reads each record of the file once, in
+// the blocks the look-up reads: the rows it gives are taken from those
+// blocks, not read again one by one, whatever share of the records they
+// are, up to a limit or none.
+TEST_F(PlainSelect, ALoadThatMakesALookUpReadsEachRecordOnce)
+{
+    const auto length = std::size_t(1 + 4 + 2 + 100);
+    const auto edge = int((kWorthALargePage + length - 1) / length);  // the records of a block, at least
+    Rows rows;
+    for (int i = 0; i < 2 * edge + 100; ++i)
+        rows.push_back({i % 3 == 0 ? QStringLiteral("A1") : QStringLiteral("K%1").arg(i % 11), i % 7,
+                        QString::number(i)});
+    rows[std::size_t(edge)] = {QStringLiteral("*deleted*"), QStringLiteral("A1"), 6, QStringLiteral("dead")};
+    makeTable(dir.path(), QStringLiteral("B.dbf"), {c("ACC", 4), n("K", 2), c("ID", 100)}, rows);
+    const std::int64_t records = std::int64_t(rows.size());
+
+    const struct {
+        const char* sql;
+        const char* key;
+    } cases[] = {
+        {"SELECT ID, K, rowid AS RECNO FROM \"B.dbf\" WHERE ACC = :a AND K >= 4", "A1"},
+        {"SELECT ID, K, rowid AS RECNO FROM \"B.dbf\" WHERE ACC = :a AND K >= 4", "K5"},
+        {"SELECT * FROM \"B.dbf\" WHERE ACC = :a", "A1"},
+        {"SELECT ID FROM \"B.dbf\" WHERE ACC = :a LIMIT 3", "K7"},
+        {"SELECT ID FROM \"B.dbf\" WHERE ACC = :a LIMIT 0", "A1"},
+        {"SELECT ID, K FROM \"B.dbf\" WHERE ACC = :a ORDER BY K DESC, ID LIMIT 4", "A1"},
+        {"SELECT ID FROM \"B.dbf\" WHERE ACC = :a AND K = 6", "A1"},
+        {"SELECT ID FROM \"B.dbf\" WHERE ACC = :a", "none"},
+    };
+    for (const auto& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        const QString key = QString::fromLatin1(c.key);
+        SCOPED_TRACE((sql + u' ' + key).toStdString());
+        SqlConnection conn(dir.path());
+        SqlQuery plain(conn, sql);
+        plain.setParameter(QStringLiteral("a"), key);
+        plain.open();
+        EXPECT_EQ(declaredTables(conn), 0) << "read without the engine";
+        EXPECT_EQ(conn.recordsRead(), records);
+        SqlQuery engine(conn, throughTheEngine(sql));
+        engine.setParameter(QStringLiteral("a"), key);
+        engine.open();
+        expectSameRows(plain.rows(), engine.rows(), sql + u' ' + key);
+    }
+}
+
 // A scan of a table larger than any room kept for later reads takes room for
 // every record at once: what it keeps, most of the records or a few, all or
 // up to a limit, is what the engine gives.

@@ -65,6 +65,54 @@ protected:
     testsupport::TempFolder dir;
 };
 
+// A column's declared type gives its field in a memory table: the name of
+// the type in either case, its size and decimals in parentheses with blanks
+// anywhere between, and whatever follows (a collation); parentheses that do
+// not hold a size, or a size and decimals, leave them out.
+TEST(DeclaredTypes, GiveTheFieldsOfMemoryTables)
+{
+    const struct {
+        const char* declared;
+        MemFieldType type;
+        int size;
+        int decimals;
+    } cases[] = {
+        {"CHAR(20) COLLATE dbf_text", MemFieldType::Text, 20, 0},
+        {"  varchar ( 7 )", MemFieldType::Text, 7, 0},
+        {"TEXT", MemFieldType::Text, 0, 0},
+        {"NUMERIC(15,2)", MemFieldType::Number, 15, 2},
+        {"NUMERIC(6)", MemFieldType::Integer, 6, 0},
+        {"NUMERIC(6,0)", MemFieldType::Number, 6, 0},
+        {"FLOAT(8,0)", MemFieldType::Integer, 8, 0},
+        {"FLOAT(8, 3)", MemFieldType::Number, 8, 3},
+        {"decimal(\t10 ,\n4\r)", MemFieldType::Number, 10, 4},
+        {"NUMERIC(10,)", MemFieldType::Integer, 0, 0},
+        {"NUMERIC(,2)", MemFieldType::Integer, 0, 0},
+        {"NUMERIC(10", MemFieldType::Integer, 0, 0},
+        {"NUMERIC(99999999999)", MemFieldType::Integer, 0, 0},
+        {"CHAR(007)", MemFieldType::Text, 7, 0},
+        {"INTEGER", MemFieldType::Integer, 0, 0},
+        {"INT(4)", MemFieldType::Integer, 4, 0},
+        {"REAL", MemFieldType::Number, 0, 2},
+        {"DOUBLE PRECISION", MemFieldType::Number, 0, 2},
+        {"DATE", MemFieldType::Date, 0, 0},
+        {"BOOLEAN", MemFieldType::Boolean, 0, 0},
+        {"BLOB", MemFieldType::Variant, 0, 0},
+        {"", MemFieldType::Variant, 0, 0},
+        {"(10)", MemFieldType::Variant, 0, 0},
+        {"CHAR_20", MemFieldType::Text, 0, 0},
+        {"ДАТА", MemFieldType::Variant, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declared);
+        const MemField field = SqlStatement::fieldOfType(QStringLiteral("F"), QString::fromUtf8(c.declared));
+        EXPECT_EQ(field.name, QStringLiteral("F"));
+        EXPECT_EQ(field.type, c.type);
+        EXPECT_EQ(field.size, c.size);
+        EXPECT_EQ(field.decimals, c.decimals);
+    }
+}
+
 TEST_F(SqlSemantics, DeleteSetsTheMarkAndHidesTheRow)
 {
     SqlConnection conn(dir.path());
