@@ -251,8 +251,9 @@ TEST_F(PlanOfUseWindows, TheLoadAndTheAddLeaveTheCodeBeingTypedFirst)
             type(window, "cxKekvb", QLatin1String(c.typed));
             EXPECT_EQ(road.start(window), c.runs);
             EXPECT_EQ(sink.takeTexts(), c.messages);
-            if (!c.runs)
+            if (!c.runs) {
                 EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(window, "cxKekvb"));
+            }
         }
     }
 }
