@@ -78,6 +78,35 @@ TEST(NewFileModes, ACopyIsAsOpenAsItsSourceLessTheMaskAndRunByNobody)
     }
 }
 
+// An exchange file copied over one handed over before keeps that file's
+// permissions and group, as every file written over does; a first copy
+// takes its source's (above).
+TEST(NewFileModes, ACopyOverAnEarlierFileKeepsItsPermissionsAndGroup)
+{
+    for (const mode_t earlier : {mode_t(0640), mode_t(0600), mode_t(0664)}) {
+        SCOPED_TRACE(testing::Message() << "earlier " << std::oct << earlier);
+        TempFolder dir;
+        const QString source = dir.file(QStringLiteral("vdd_104512.dbf"));
+        DbfFile::create(source, kFields, 0x65).close();
+        ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), 0644), 0);
+        const QString target = dir.file(QStringLiteral("Out.dbf"));
+        testsupport::writeFile(target, QByteArray("handed over before"));
+        const QByteArray name = QFile::encodeName(target);
+        ASSERT_EQ(::chmod(name.constData(), earlier), 0);
+        const gid_t group = testsupport::AnotherGroup();
+        ASSERT_EQ(::chown(name.constData(), uid_t(-1), group), 0);
+        {
+            const testsupport::CreationMask mask(077);
+            safefiles::copyFileUnlocked(source, target);
+        }
+        EXPECT_EQ(testsupport::readFile(target), testsupport::readFile(source));
+        EXPECT_EQ(modeOf(target), earlier);
+        struct stat st {};
+        ASSERT_EQ(::stat(name.constData(), &st), 0);
+        EXPECT_EQ(st.st_gid, group);
+    }
+}
+
 TEST(NewFileModes, AFileMadeFromNothingHasWhatTheMaskLeaves)
 {
     struct Road {

@@ -462,8 +462,12 @@ void copyFileUnlocked(const QString& source, const QString& target, DbfFile::Own
     const FileDescriptor in = OpenRegularFile(source, O_RDONLY);
     struct stat st {};
     ::fstat(in.get(), &st);
+    // An earlier file at the name (one handed over before) is replaced as
+    // any file written over is: its permissions and group stay.
+    struct stat earlier {};
+    const bool existed = ::stat(native(target).constData(), &earlier) == 0;
     writeOver(
-        target, copyModeOf(st), nullptr, [&](int out) { return copyContents(in.get(), out); },
+        target, copyModeOf(st), existed ? &earlier : nullptr, [&](int out) { return copyContents(in.get(), out); },
         [&](int err) {
             return DbfError(
                 QStringLiteral("Файл %1: не вдалося скопіювати в %2 (%3)").arg(source, target, causeOf(err)));

@@ -65,7 +65,8 @@ void copyFile(const QString& source, const QString& target, DbfFile::Ownership w
 // under a name of this call alone (as writeWholeFile), so that nothing
 // another writer has there is written over or removed. A killed run
 // leaves nothing, or, where the file system makes no file without a name,
-// a file named as IsStagedCopy tells.
+// a file named as IsStagedCopy tells. A file it replaces keeps its
+// permissions and group (as writeWholeFile).
 void copyFileUnlocked(const QString& source, const QString& target, DbfFile::Ownership whose = DbfFile::Ownership::Own);
 
 // Whether a file name is what a killed copyFile or copyFileUnlocked of a
