@@ -45,22 +45,17 @@ DbfFile DbfFile::create(const QString& path, const DbfFieldDefs& defs, std::uint
     QByteArray bytes = DbfHeader::build(defs, codePageMark, QDate::currentDate());
     bytes.append(kDbfEndOfFile);
 
-    // Written beside the target and renamed over it, so that a failure never
-    // leaves a half-written table under the real name. A table that is
+    // Written where no name shows it and renamed over the target, so that a
+    // failure or a kill never leaves a half-written table under the real
+    // name, nor anything beside it. A table that is
     // there keeps its lock meanwhile: another writer's statement ends first.
     // Neither name is taken from a link or anything else planted there.
     RequireOwnName(path);
     const TableLock lock(path);
-    const QString temp = path + QStringLiteral(".new");
-    FileDescriptor out = CreateOwnFile(temp, O_WRONLY, 0666, path);
-    if (!WriteAt(out.get(), bytes.constData(), std::size_t(bytes.size()), 0)) {
-        const QString why = systemError(errno);
-        ::unlink(QFile::encodeName(temp).constData());
-        throw DbfError(QStringLiteral("Файл %1: помилка запису (%2)").arg(path, why));
-    }
-    ::fsync(out.get());
-    out.close();
-    if (const int err = RenameInPlace(temp, path))
+    NewFileInPlace out(path, path);
+    if (!WriteAt(out.fd(), bytes.constData(), std::size_t(bytes.size()), 0))
+        throw DbfError(QStringLiteral("Файл %1: помилка запису (%2)").arg(path, systemError(errno)));
+    if (const int err = out.putInPlace())
         throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)").arg(path, systemError(err)));
     return open(path, Access::ReadWrite);
 }

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <atomic>
@@ -267,6 +268,60 @@ bool WriteAt(int fd, const char* data, std::size_t size, std::int64_t offset)
         done += std::size_t(n);
     }
     return true;
+}
+
+FileDescriptor CreateUnnamedFile(const QString& folder, mode_t mode)
+{
+    return FileDescriptor(::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+}
+
+int NameUnnamedFile(int fd, const QString& target)
+{
+    // A link from the descriptor's entry in /proc is the one way to name it
+    // that asks for no privilege.
+    const QByteArray self = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(target).constData(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    return errno;
+}
+
+QString OwnStagePathOf(const QString& target)
+{
+    const QString mark = QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+    return target + QLatin1Char('.') + mark + QStringLiteral(".new");
+}
+
+NewFileInPlace::NewFileInPlace(const QString& target, const QString& toldAs)
+    : m_target(target), m_file(CreateUnnamedFile(QFileInfo(target).absolutePath()))
+{
+    if (m_file.get() >= 0)
+        return;
+    m_stage = target + QStringLiteral(".new");
+    m_file = CreateOwnFile(m_stage, O_WRONLY, 0666, toldAs);
+}
+
+NewFileInPlace::~NewFileInPlace()
+{
+    if (!m_stage.isEmpty())
+        ::unlink(QFile::encodeName(m_stage).constData());
+}
+
+int NewFileInPlace::putInPlace()
+{
+    if (::fsync(m_file.get()) != 0)
+        return errno;
+    if (m_stage.isEmpty()) {
+        // A name of this call alone, which stands only until the rename.
+        const QString stage = OwnStagePathOf(m_target);
+        if (const int err = NameUnnamedFile(m_file.get(), stage))
+            return err;
+        m_stage = stage;
+    }
+    if (!m_file.close())
+        return errno;
+    const int err = RenameInPlace(m_stage, m_target);  // removes the stage on a failure
+    m_stage.clear();
+    return err;
 }
 
 int RenameInPlace(const QString& replacement, const QString& target)

@@ -106,6 +106,42 @@ void RequireOwnName(const QString& path);
 // (the table a file beside it is written for).
 FileDescriptor CreateOwnFile(const QString& path, int flags, mode_t mode, const QString& toldAs = {});
 
+// A new file in `folder` that no name shows (O_TMPFILE): nothing of it is
+// left when the process ends before it is named. Invalid, errno set, where
+// none is made (a file system without such files, a folder that refuses it).
+FileDescriptor CreateUnnamedFile(const QString& folder, mode_t mode = 0666);
+// Gives the unnamed file open at `fd` the name `target` unless anything
+// stands there: 0 when it did, else why not (EEXIST: the name was taken).
+int NameUnnamedFile(int fd, const QString& target);
+
+// Beside `target`, a name no other call picks: its name, a random number
+// and ".new".
+QString OwnStagePathOf(const QString& target);
+
+// A new file to be put whole in the place of `target` (a table made before
+// it takes its name): made where no name shows it, so that a run killed
+// before it is in place leaves nothing; where the file system makes no such
+// file, under "<target>.new" (CreateOwnFile, its refusals told under
+// `toldAs`), which such a kill leaves. Open for writing at fd().
+class NewFileInPlace {
+public:
+    explicit NewFileInPlace(const QString& target, const QString& toldAs = {});
+    ~NewFileInPlace();
+    NewFileInPlace(const NewFileInPlace&) = delete;
+    NewFileInPlace& operator=(const NewFileInPlace&) = delete;
+
+    int fd() const { return m_file.get(); }
+    // Makes the file durable and puts it in the target's place by one
+    // rename (RenameInPlace): 0 when it is there, else the errno, nothing
+    // of the new file left.
+    int putInPlace();
+
+private:
+    QString m_target;
+    QString m_stage;  // the name it has before it is in place, if any
+    FileDescriptor m_file;
+};
+
 // Puts the whole and durable file `replacement` in the place of `target` by
 // one rename and waits until the folder holds the new name: the one step by
 // which every file written beside its target takes its place. On a failure

@@ -125,28 +125,19 @@ void TDBF::CreateTable()
             throw ED(e.message());
         }
     }
-    const QString staged = m_tableName + QStringLiteral(".new");
-    const QByteArray stagedName = QFile::encodeName(staged);
     // Made exclusively: a link or anything else planted beside the table
-    // under that name is never written through, and is left where it is.
-    std::optional<FileDescriptor> made;
+    // is never written through, and is left where it is.
+    std::optional<NewFileInPlace> made;
     try {
-        made.emplace(CreateOwnFile(staged, O_WRONLY, 0666));
+        made.emplace(m_tableName);
     } catch (const DbfError&) {
         throw ED(writeHeader);
     }
-    FileDescriptor& out = *made;
-    const auto fail = [&](const QString& message) {
-        ::unlink(stagedName.constData());
-        return ED(message);
-    };
-    if (!WriteAt(out.get(), header.constData(), std::size_t(header.size()), 0))
-        throw fail(writeHeader);
+    if (!WriteAt(made->fd(), header.constData(), std::size_t(header.size()), 0))
+        throw ED(writeHeader);
     // The table is whole only once it is on the disk and under its name, so
     // a failure after the header is the end-of-file step's.
-    if (!WriteAt(out.get(), &kDbfEndOfFile, 1, header.size()) || ::fsync(out.get()) != 0 || !out.close())
-        throw fail(writeEof);
-    if (RenameInPlace(staged, m_tableName) != 0)
+    if (!WriteAt(made->fd(), &kDbfEndOfFile, 1, header.size()) || made->putInPlace() != 0)
         throw ED(writeEof);
     Open();
 }

@@ -1,3 +1,5 @@
+#include "support/FolderContents.h"
+#include "support/ForkedChild.h"
 #include "support/TestSupport.h"
 
 #include "dbf/DbfFile.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 #include <sys/resource.h>
 
@@ -144,7 +147,7 @@ TEST(TDBF, AFailedWriteNamesTheStepThatFailedAndLeavesWhatWasThere)
     // the header or the end-of-file byte, or the new file cannot take the
     // table's name. The message names the step, and the table's name holds
     // what it held before, never a header alone, with nothing left beside it.
-    enum class Fault { NoNewFile, SizeLimit, NameTaken };
+    enum class Fault { NoFolder, SizeLimit, NameTaken };
     struct Case {
         const char* what;
         bool oldTable;
@@ -161,10 +164,8 @@ TEST(TDBF, AFailedWriteNamesTheStepThatFailedAndLeavesWhatWasThere)
         {"end-of-file byte over the limit, old table", true, Fault::SizeLimit, header, eofFails},
         {"header cut by the limit, old table", true, Fault::SizeLimit, 10, headerFails},
         {"no limit left at all, old table", true, Fault::SizeLimit, 0, headerFails},
-        // The new file's name leads into a folder that does not exist, as in a
-        // folder that takes no new file (which root would write all the same).
-        {"folder takes no new file", false, Fault::NoNewFile, 0, headerFails},
-        {"folder takes no new file, old table", true, Fault::NoNewFile, 0, headerFails},
+        // The table's folder does not exist: no new file can be made there.
+        {"folder missing", false, Fault::NoFolder, 0, headerFails},
         // A folder that holds a file has the table's name: no rename replaces it.
         {"table's name taken by a folder", false, Fault::NameTaken, 0, eofFails},
     };
@@ -173,7 +174,8 @@ TEST(TDBF, AFailedWriteNamesTheStepThatFailedAndLeavesWhatWasThere)
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     for (const Case& c : cases) {
         TempFolder dir;
-        const QString path = dir.file(QStringLiteral("full.dbf"));
+        const QString path =
+            dir.file(c.fault == Fault::NoFolder ? QStringLiteral("missing/full.dbf") : QStringLiteral("full.dbf"));
         const QString staged = path + QStringLiteral(".new");
         QByteArray before;
         if (c.oldTable) {
@@ -183,9 +185,6 @@ TEST(TDBF, AFailedWriteNamesTheStepThatFailedAndLeavesWhatWasThere)
             old.appendRecord(" abc");
             old.close();
             before = readFile(path);
-        }
-        if (c.fault == Fault::NoNewFile) {
-            ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("missing/full.dbf.new")), staged));
         }
         if (c.fault == Fault::NameTaken) {
             ASSERT_TRUE(QDir().mkpath(path));
@@ -218,11 +217,7 @@ TEST(TDBF, AFailedWriteNamesTheStepThatFailedAndLeavesWhatWasThere)
         } else {
             EXPECT_FALSE(QFileInfo::exists(path)) << c.what << ": a half file has the table's name";
         }
-        if (c.fault == Fault::NoNewFile) {
-            EXPECT_TRUE(QFileInfo(staged).isSymLink()) << c.what;  // not ours to remove
-        } else {
-            EXPECT_FALSE(QFileInfo::exists(staged)) << c.what << ": the half file is left beside the table";
-        }
+        EXPECT_FALSE(QFileInfo::exists(staged)) << c.what << ": the half file is left beside the table";
         if (c.fault != Fault::SizeLimit)
             continue;
 
@@ -234,6 +229,55 @@ TEST(TDBF, AFailedWriteNamesTheStepThatFailedAndLeavesWhatWasThere)
         EXPECT_FALSE(QFileInfo::exists(staged)) << c.what;
     }
     std::signal(SIGXFSZ, oldHandler);
+}
+
+// A table is made where no name shows it until it is whole, by either
+// maker: a run killed half way leaves the folder as it found it (an old
+// table whole), and a user's file at the name its stage once had is left
+// as it is.
+TEST(TDBF, ATableIsMadeWhereNoNameShowsItUntilItIsWhole)
+{
+    struct Maker {
+        const char* what;
+        std::function<void(const QString& path)> make;
+    };
+    const Maker makers[] = {
+        {"DbfFile::create",
+         [](const QString& path) {
+             DbfFile::create(path, {{QStringLiteral("A"), DbfType::Character, 5, 0}}, 0x65);
+         }},
+        {"TDBF::CreateTable",
+         [](const QString& path) {
+             TDBF t;
+             t.setTableName(path);
+             t.AddFieldDefs(QStringLiteral("A"), TDBF::ftC, 0, 5);
+             t.CreateTable();
+         }},
+    };
+    for (const Maker& maker : makers) {
+        for (const bool oldTable : {false, true}) {
+            SCOPED_TRACE(testing::Message() << maker.what << (oldTable ? ", old table" : ""));
+            TempFolder dir;
+            const QString path = dir.file(QStringLiteral("full.dbf"));
+            if (oldTable) {
+                DbfFile old = DbfFile::create(path, {{QStringLiteral("OLD"), DbfType::Character, 3, 0}}, 0);
+                old.appendRecord(" abc");
+            }
+            const auto before = testsupport::FolderContents(dir.path());
+            const testsupport::ForkedEnd end = testsupport::RunForked([&] {
+                testsupport::KillPastFileSize(40);  // inside the header
+                maker.make(path);
+                return QStringLiteral("the table was made whole");
+            });
+            EXPECT_TRUE(end.killed) << end.said.toStdString();
+            EXPECT_EQ(testsupport::FolderContents(dir.path()), before);
+
+            testsupport::writeFile(path + QStringLiteral(".new"), "a user's own file");
+            maker.make(path);
+            EXPECT_EQ(DbfFile::open(path).fields().size(), std::size_t(1));
+            EXPECT_EQ(readFile(path + QStringLiteral(".new")), QByteArray("a user's own file"));
+        }
+    }
 }
 
 TEST(TXBase, ReadsRecordsDeletionAndMemo)

@@ -180,6 +180,9 @@ struct Writer {
     const char* name;  // where it writes, from the scene's root
     const char* what;  // which writer
     std::function<void(const Scene&)> write;
+    // The name is one the writer no longer takes (it writes where no name
+    // shows the file): what stands there is left alone and the action goes on.
+    bool passesBy = false;
 };
 
 const Writer kWriters[] = {
@@ -196,7 +199,8 @@ const Writer kWriters[] = {
     {"db/FINZB.dbf.empty", "the clear's empty table from a field list",
      [](const Scene& s) { service::DatabaseService(s.db(), kMonday).clearDocuments({service::ClearChoice::Finzb}); }},
     {"db/FINZB.dbf.empty.new", "the new table beside the clear's",
-     [](const Scene& s) { service::DatabaseService(s.db(), kMonday).clearDocuments({service::ClearChoice::Finzb}); }},
+     [](const Scene& s) { service::DatabaseService(s.db(), kMonday).clearDocuments({service::ClearChoice::Finzb}); },
+     true},
     {"db/ZminTmp.Dbf", "a work table made from its template",
      [](const Scene& s) { CopyTableFromTemplate(s.db(), QStringLiteral("Zmin1.Dbf"), QStringLiteral("ZminTmp.Dbf")); }},
     {"db/ZminTmp.Dbf.new", "the copy of a work table's template",
@@ -229,7 +233,7 @@ const Writer kWriters[] = {
     {"db/OrderTmp.Dbf", "a table created from its fields",
      [](const Scene& s) { layouts::createEmptyTable(*layouts::findLayout(u"OrderTmp.Dbf"), s.db()); }},
     {"db/OrderTmp.Dbf.new", "the new file of a table created from its fields",
-     [](const Scene& s) { layouts::createEmptyTable(*layouts::findLayout(u"OrderTmp.Dbf"), s.db()); }},
+     [](const Scene& s) { layouts::createEmptyTable(*layouts::findLayout(u"OrderTmp.Dbf"), s.db()); }, true},
     {"db/DA2Zur.INI", "the settings file",
      [](const Scene& s) {
          IniFile ini(s.db(QStringLiteral("DA2Zur.INI")));
@@ -265,8 +269,8 @@ const Writer kWriters[] = {
 }  // namespace
 
 // Each thing planted at each name a writer of the program writes: the
-// writer refuses it with a message that names it, and it stays as planted
-// with whatever it leads to.
+// writer refuses it with a message that names it, or passes it by where it
+// no longer writes there, and it stays as planted with whatever it leads to.
 TEST(PlantedNames, EveryWriterRefusesWhatIsPlantedAtItsNameAndLeavesIt)
 {
     for (const Writer& writer : kWriters) {
@@ -279,8 +283,12 @@ TEST(PlantedNames, EveryWriterRefusesWhatIsPlantedAtItsNameAndLeavesIt)
             testsupport::RecordingSink sink;
             sink.answers = {Answer::Yes};
             const QString text = said(sink, [&] { writer.write(scene); });
-            EXPECT_TRUE(text.contains(at)) << "the message does not name it: " << text.toStdString();
-            EXPECT_TRUE(text.contains(QStringLiteral("залишено як є"))) << text.toStdString();
+            if (writer.passesBy) {
+                EXPECT_FALSE(text.contains(at)) << text.toStdString();
+            } else {
+                EXPECT_TRUE(text.contains(at)) << "the message does not name it: " << text.toStdString();
+                EXPECT_TRUE(text.contains(QStringLiteral("залишено як є"))) << text.toStdString();
+            }
             scene.expectLeftAsPlanted();
         }
     }

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <atomic>
@@ -210,14 +209,6 @@ void writeCopy(const QString& source, const QString& copy, bool durable,
     }
 }
 
-// Beside `target`, a name no other call picks: its name, a random number
-// and ".new".
-QString ownStagePathOf(const QString& target)
-{
-    const QString mark = QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
-    return target + QLatin1Char('.') + mark + QStringLiteral(".new");
-}
-
 // How link() is answered: 0 as the system answers it, else that errno.
 std::atomic<int> hardLinkAnswer{0};
 
@@ -361,7 +352,7 @@ FileDescriptor createUnnamedFile(const QString& folder, mode_t mode = 0666)
         errno = err;
         return FileDescriptor(-1);
     }
-    return FileDescriptor(::open(native(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    return CreateUnnamedFile(folder, mode);
 }
 
 // Whether the failure of createUnnamedFile says that the file system (or,
@@ -370,18 +361,6 @@ FileDescriptor createUnnamedFile(const QString& folder, mode_t mode = 0666)
 bool noUnnamedFiles(int err)
 {
     return err == EOPNOTSUPP || err == EISDIR;
-}
-
-// Gives the unnamed file open at `fd` the name `target` unless anything
-// stands there: 0 when it did, else why not (EEXIST: the name was taken).
-// A link from the descriptor's entry in /proc is the one way to name it
-// that asks for no privilege.
-int nameUnnamedFile(int fd, const QString& target)
-{
-    const QByteArray self = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
-    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, native(target).constData(), AT_SYMLINK_FOLLOW) == 0)
-        return 0;
-    return errno;
 }
 
 }  // namespace
@@ -430,7 +409,7 @@ void writeDurably(int fd, const std::function<bool(int fd)>& write, const std::f
 void writeOver(const QString& target, mode_t mode, const struct stat* replaced,
                const std::function<bool(int fd)>& write, const std::function<DbfError(int err)>& failed)
 {
-    const QString staged = ownStagePathOf(target);
+    const QString staged = OwnStagePathOf(target);
     FileDescriptor out = createUnnamedFile(QFileInfo(target).absolutePath(), mode);
     const bool unnamed = out.get() >= 0;
     if (!unnamed)
@@ -443,7 +422,7 @@ void writeOver(const QString& target, mode_t mode, const struct stat* replaced,
     };
     writeDurably(out.get(), write, dropStaged, failed);
     if (unnamed) {
-        if (const int err = nameUnnamedFile(out.get(), staged))
+        if (const int err = NameUnnamedFile(out.get(), staged))
             throw failed(err);
     } else if (!out.close()) {
         const int err = errno;
@@ -524,7 +503,7 @@ UnnamedFile writeUnnamed(const QString& first, mode_t mode, const std::function<
     if (file.fd.get() < 0) {
         if (!noUnnamedFiles(errno))
             throw failed(errno);
-        file.staged = ownStagePathOf(first);
+        file.staged = OwnStagePathOf(first);
         file.fd = FileDescriptor(::open(native(file.staged).constData(),
                                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (file.fd.get() < 0)
@@ -544,7 +523,7 @@ int nameWritten(const UnnamedFile& file, const QString& name)
     if (const NamingNotice notice = namingNotice.load())
         notice(name);
     const int err =
-        file.staged.isEmpty() ? nameUnnamedFile(file.fd.get(), name) : renameWithoutReplacing(file.staged, name);
+        file.staged.isEmpty() ? NameUnnamedFile(file.fd.get(), name) : renameWithoutReplacing(file.staged, name);
     if (err == 0)
         SyncFolderOf(name);
     return err;
