@@ -197,12 +197,20 @@ void SqlStatement::mapConditionTexts()
 namespace {
 
 // The lower-case name of the parameter an operand is alone (":stDA"), or
-// an empty text.
+// an empty text. Told by the statement's own tokens: a pattern would be
+// compiled at the first statement of a process, a register's first load.
 QString parameterAlone(const QString& sql, const sqltext::Operand& operand)
 {
-    static const QRegularExpression alone(QStringLiteral("^:([A-Za-z_][A-Za-z0-9_]*)$"));
-    const QRegularExpressionMatch m = alone.match(sql.mid(operand.begin, operand.end - operand.begin).trimmed());
-    return m.hasMatch() ? m.captured(1).toLower() : QString();
+    const QStringView text = QStringView(sql).mid(operand.begin, operand.end - operand.begin);
+    QString name;
+    for (const sqltext::Token& t : sqltext::tokenize(text)) {
+        if (t.kind == sqltext::Token::Space)
+            continue;
+        if (t.kind != sqltext::Token::Parameter || !name.isEmpty())
+            return {};
+        name = text.mid(t.begin + 1, t.length - 1).toString().toLower();
+    }
+    return name;
 }
 
 }  // namespace
