@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 
 TextPage pageOf(TextCodec codec)
@@ -391,19 +392,34 @@ CrossPageText comparedAcrossPages(const QString& sql, const sqltext::ComparedTex
     std::map<qsizetype, Insertion> insertions;
     const QString dosForm = QStringLiteral(" COLLATE ") + QLatin1String(sqlfunctions::kDosFormCollation);
     const QString function = QLatin1String(sqlfunctions::kDosFormFunction) + QLatin1Char('(');
+    const QString orderFunction = QLatin1String(sqlfunctions::kDosOrderFunction) + QLatin1Char('(');
+    // Whether an operand holds a text written in the statement or a parameter.
+    const auto holdsText = [&](const sqltext::Operand& operand) {
+        return std::any_of(compared.texts.begin(), compared.texts.end(), [&](const sqltext::ComparedText& text) {
+            return text.token.begin >= operand.begin && text.token.begin < operand.end;
+        });
+    };
     // The comparisons where texts of both pages meet: where two sides hold
     // them, or where one expression does (a concatenation, coalesce()); a
     // column alone of both is a compound query's, collated for them already
-    // (but for LIKE, GLOB and the functions, which take no collation).
+    // (but for LIKE, GLOB and the functions, which take no collation, and
+    // where it is set in order against a text of the statement: the
+    // collation would read a lone І there as the Latin I, which sorts
+    // before the Cyrillic letters).
     std::vector<std::vector<unsigned>> of;
     std::vector<bool> meet;
     for (const sqltext::Comparison& comparison : compared.comparisons) {
         std::vector<unsigned>& each = of.emplace_back();
         for (const sqltext::Operand& operand : comparison.operands)
             each.push_back(pages.pagesOf(operand.columns));
+        const bool typedText =
+            comparison.ordered
+            && std::any_of(comparison.operands.begin(), comparison.operands.end(),
+                           [&](const sqltext::Operand& o) { return o.columns.empty() && holdsText(o); });
         bool meets = false;
         for (std::size_t i = 0; i < each.size(); ++i) {
-            meets = meets || (bothPages(each[i]) && (!comparison.operands[i].alone || comparison.byCharacters));
+            meets = meets
+                    || (bothPages(each[i]) && (!comparison.operands[i].alone || comparison.byCharacters || typedText));
             for (std::size_t j = 0; j < each.size(); ++j)
                 meets = meets || (i != j && (each[i] & TextPages::Dos) && (each[j] & kTyped));
         }
@@ -420,8 +436,12 @@ CrossPageText comparedAcrossPages(const QString& sql, const sqltext::ComparedTex
     // written in the statement, a parameter) set against it; the cp866
     // column stays bare, so that its table is still searched by it. An
     // operand so compared is so in every comparison it stands in (a simple
-    // CASE's operand with each WHEN), and the others there follow it.
+    // CASE's operand with each WHEN), and the others there follow it. A
+    // value of no column set in order takes the form a one-page statement
+    // gives it there (a lone І stays the letter, where the cp866 form of
+    // the other side is its table's text).
     std::map<std::pair<qsizetype, qsizetype>, const sqltext::Operand*> wrapped;
+    std::set<std::pair<qsizetype, qsizetype>> inOrder;
     for (bool grew = true; grew;) {
         grew = false;
         for (std::size_t c = 0; c < compared.comparisons.size(); ++c) {
@@ -432,14 +452,18 @@ CrossPageText comparedAcrossPages(const QString& sql, const sqltext::ComparedTex
             if (!meet[c] && !follows)
                 continue;
             for (std::size_t i = 0; i < operands.size(); ++i) {
-                if ((of[c][i] & kTyped) || operands[i].columns.empty())
-                    grew = wrapped.emplace(std::pair(operands[i].begin, operands[i].end), &operands[i]).second || grew;
+                if (!(of[c][i] & kTyped) && !operands[i].columns.empty())
+                    continue;
+                const std::pair place(operands[i].begin, operands[i].end);
+                grew = wrapped.emplace(place, &operands[i]).second || grew;
+                if (compared.comparisons[c].ordered && operands[i].columns.empty())
+                    inOrder.insert(place);
             }
         }
     }
     // A column alone keeps its collation.
     for (const auto& [place, operand] : wrapped) {
-        insertions[operand->begin].opens += function;
+        insertions[operand->begin].opens += inOrder.count(place) ? orderFunction : function;
         insertions[operand->end].closes += QLatin1Char(')');
         if (operand->alone && !operand->collated)
             insertions[operand->end].collation =

@@ -58,6 +58,63 @@ QString firstColumn(SqlStatement& statement)
     return values.join(u',');
 }
 
+// Every column of every row, each text as a cp866 table keeps it: columns
+// joined by '|', rows by ','.
+QString cp866Rows(SqlStatement& statement)
+{
+    QStringList rows;
+    while (statement.step()) {
+        QStringList columns;
+        for (int column = 0; column < statement.columnCount(); ++column) {
+            const QVariant value = statement.value(column);
+            columns << (value.typeId() == QMetaType::QString ? codepage::nearest(TextCodec::Cp866, value.toString())
+                                                             : value.toString());
+        }
+        rows << columns.join(u'|');
+    }
+    return rows.join(u',');
+}
+
+QString cp866Rows(const MemTable& table)
+{
+    QStringList rows;
+    for (int r = 0; r < table.rowCount(); ++r) {
+        QStringList columns;
+        for (int column = 0; column < table.fieldCount(); ++column) {
+            const QVariant value = table.value(r, column);
+            columns << (value.typeId() == QMetaType::QString ? codepage::nearest(TextCodec::Cp866, value.toString())
+                                                             : value.toString());
+        }
+        rows << columns.join(u'|');
+    }
+    return rows.join(u',');
+}
+
+// The rows a statement gives over the folder, with its parameters bound, by
+// a prepared statement and by a query.
+struct GivenRows {
+    QString statement;
+    QString query;
+    QString prepared;
+};
+
+GivenRows rowsOver(const QString& folder, const QString& sql, const QVariantMap& values)
+{
+    SqlConnection conn(folder);
+    GivenRows given;
+    SqlStatement statement(conn, sql);
+    for (auto it = values.begin(); it != values.end(); ++it)
+        statement.bind(it.key(), it.value());
+    given.statement = cp866Rows(statement);
+    given.prepared = statement.preparedSql();
+    SqlQuery query(conn, sql);
+    for (auto it = values.begin(); it != values.end(); ++it)
+        query.setParameter(it.key(), it.value());
+    query.open();
+    given.query = cp866Rows(query.rows());
+    return given;
+}
+
 }  // namespace
 
 TEST_F(CrossPageComparison, ColumnsOfBothPagesCompareTheirLetters)
@@ -507,4 +564,68 @@ TEST_F(CrossPageComparison, WritesFindTheirRowsByRowListsDistinctnessAndSearches
     ASSERT_EQ(dosFile.recordCount(), 5);
     EXPECT_EQ(rawField(dosFile, 4, QStringLiteral("NAZ")).trimmed(),
               codepage::encode(TextCodec::Cp866, QStringLiteral("ГАНОК")));
+}
+
+// A text of the statement, written in it or bound, set in order against
+// texts of both pages (a compound query's column, an expression of both)
+// selects the rows it selects over a copy of the folder in the cp866 page
+// alone: a lone І sorts there as the letter, after Г and before Й, not as
+// the Latin I the cp866 tables keep it as, which sorts before every
+// Cyrillic letter.
+TEST_F(CrossPageComparison, ATextSetInOrderAgainstBothPagesSelectsAsInOnePage)
+{
+    const QString onePage = dir.file(QStringLiteral("cp866"));
+    copyInCp866(dir.path(), onePage);
+    struct Case {
+        const char* sql;
+        std::vector<std::pair<const char*, const char*>> values;  // the parameters bound
+        const char* rows;                                         // as the copy gives them
+    };
+    const char* both = "(SELECT NAZ x FROM \"Dos.dbf\" UNION SELECT NAZ FROM \"Win.dbf\")";
+    const Case cases[] = {
+        {"SELECT x FROM %1 WHERE x > 'І' ORDER BY x", {}, "IВАН,Олена,Петро"},
+        {"SELECT x FROM %1 WHERE x < 'І' ORDER BY x", {}, "\"Дар\",ГАНОК"},
+        {"SELECT x FROM %1 WHERE x >= :a AND x < 'П' ORDER BY x", {{"a", "І"}}, "IВАН,Олена"},
+        {"SELECT x FROM %1 WHERE x BETWEEN :a AND :b ORDER BY x", {{"a", "І"}, {"b", "ІЯ"}}, "IВАН"},
+        {"SELECT x FROM %1 WHERE x NOT BETWEEN 'і' AND 'ія' ORDER BY x", {}, "\"Дар\",ГАНОК,Олена,Петро"},
+        {"SELECT x FROM %1 WHERE x > (SELECT 'І') ORDER BY x", {}, "IВАН,Олена,Петро"},
+        {"SELECT COUNT(*) FROM (SELECT NAZ x FROM \"Dos.dbf\" UNION ALL SELECT NAZ FROM \"Win.dbf\") "
+         "GROUP BY x HAVING min(x) <= 'І' ORDER BY 1",
+         {},
+         "2,2"},
+        {"SELECT d.K FROM \"Dos.dbf\" d LEFT JOIN \"Win.dbf\" w ON w.K = d.K WHERE coalesce(w.NAZ, d.NAZ) > 'І' "
+         "ORDER BY 1",
+         {},
+         "1,4"},
+        {"SELECT d.K FROM \"Dos.dbf\" d LEFT JOIN \"Win.dbf\" w ON w.K = d.K WHERE :a < coalesce(w.NAZ, d.NAZ) "
+         "ORDER BY 1",
+         {{"a", "І"}},
+         "1,4"},
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON w.K = d.K WHERE CASE WHEN d.K = 1 THEN d.NAZ "
+         "ELSE w.NAZ END > 'І' ORDER BY 1",
+         {},
+         "1"},
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON w.K = d.K WHERE trim(w.NAZ) || trim(d.NAZ) >= 'і' "
+         "ORDER BY 1",
+         {},
+         "1"},
+        {"SELECT d.K, w.K FROM \"Dos.dbf\" d, \"Win.dbf\" w WHERE w.NAZ BETWEEN 'І' AND d.NAZ ORDER BY 1, 2",
+         {},
+         "1|1,4|1,4|5"},
+        {"SELECT d.K, w.K FROM \"Dos.dbf\" d, \"Win.dbf\" w WHERE d.NAZ BETWEEN :a AND w.NAZ ORDER BY 1, 2",
+         {{"a", "І"}},
+         "1|1,1|5"},
+    };
+    for (const Case& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql).replace(QStringLiteral("%1"), QLatin1String(both));
+        SCOPED_TRACE(sql.toStdString());
+        QVariantMap values;
+        for (const auto& [name, value] : c.values)
+            values.insert(QLatin1String(name), QString::fromUtf8(value));
+        const GivenRows expected = rowsOver(onePage, sql, values);
+        EXPECT_EQ(expected.statement, QString::fromUtf8(c.rows));
+        const GivenRows given = rowsOver(dir.path(), sql, values);
+        EXPECT_EQ(given.statement, expected.statement) << given.prepared.toStdString();
+        EXPECT_EQ(given.query, expected.query);
+    }
 }
