@@ -623,7 +623,46 @@ TEST_F(CrossPageComparison, ATextSetInOrderAgainstBothPagesSelectsAsInOnePage)
         for (const auto& [name, value] : c.values)
             values.insert(QLatin1String(name), QString::fromUtf8(value));
         const GivenRows expected = rowsOver(onePage, sql, values);
-        EXPECT_EQ(expected.statement, QString::fromUtf8(c.rows));
+        EXPECT_EQ(expected.statement, QString::fromUtf8(c.rows)) << expected.prepared.toStdString();
+        const GivenRows given = rowsOver(dir.path(), sql, values);
+        EXPECT_EQ(given.statement, expected.statement) << given.prepared.toStdString();
+        EXPECT_EQ(given.query, expected.query);
+    }
+}
+
+// A parameter numbered ("?2") or named with "@" or "$" is compared as its
+// table stores its texts, as a ":name" one is, and binds by its own name:
+// a parameter compared in both pages goes by a name for each, which takes
+// no number another parameter names, and ":a" and "?1", which the engine
+// would count as one, are two.
+TEST_F(CrossPageComparison, AParameterOfEveryFormBindsByItsNameInEitherPage)
+{
+    const QString onePage = dir.file(QStringLiteral("cp866"));
+    copyInCp866(dir.path(), onePage);
+    struct Case {
+        const char* condition;
+        std::vector<std::pair<const char*, const char*>> values;
+        const char* rows;
+    };
+    const Case cases[] = {
+        {"d.NAZ = :a AND w.NAZ = :a AND d.K = ?2", {{"a", "ІВАН"}, {"2", "1"}}, "1|1"},
+        {"d.NAZ = :a AND w.NAZ = :a AND d.K = ?3 - 1", {{"a", "ҐАНОК"}, {"3", "3"}}, "2|2"},
+        {"d.NAZ = :a AND w.NAZ = ?1", {{"a", "ІВАН"}, {"1", "«Дар»"}}, "1|3"},
+        {"d.NAZ = ?1 AND w.NAZ = :a AND d.K = w.K", {{"a", "ІВАН"}, {"1", "ІВАН"}}, "1|1"},
+        {"d.NAZ = ?3 AND w.NAZ = ?3 AND d.K = ?2", {{"3", "ІВАН"}, {"2", "1"}}, "1|1"},
+        {"d.NAZ = @a AND w.NAZ = $a", {{"a", "«Дар»"}}, "3|3"},
+        {"instr(d.NAZ, ?1) AND instr(w.NAZ, ?1)", {{"1", "Ґ"}}, "2|2"},
+        {"d.NAZ = ?1 AND w.K = 5", {{"1", "ІВАН"}}, "1|5"},
+    };
+    for (const Case& c : cases) {
+        const QString sql = QStringLiteral("SELECT d.K, w.K FROM \"Dos.dbf\" d, \"Win.dbf\" w WHERE %1 ORDER BY 1, 2")
+                                .arg(QString::fromUtf8(c.condition));
+        SCOPED_TRACE(sql.toStdString());
+        QVariantMap values;
+        for (const auto& [name, value] : c.values)
+            values.insert(QLatin1String(name), QString::fromUtf8(value));
+        const GivenRows expected = rowsOver(onePage, sql, values);
+        EXPECT_EQ(expected.statement, QString::fromUtf8(c.rows)) << expected.prepared.toStdString();
         const GivenRows given = rowsOver(dir.path(), sql, values);
         EXPECT_EQ(given.statement, expected.statement) << given.prepared.toStdString();
         EXPECT_EQ(given.query, expected.query);
