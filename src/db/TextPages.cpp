@@ -382,6 +382,7 @@ CrossPageText comparedAcrossPages(const QString& sql, const sqltext::ComparedTex
     // the expressions wrapped, a collation, an alias, the starts; or what
     // stands in place of a "*" spelt out.
     struct Insertion {
+        QString textCollation;
         QString closes;
         QString collation;
         QString alias;
@@ -468,6 +469,23 @@ CrossPageText comparedAcrossPages(const QString& sql, const sqltext::ComparedTex
         if (operand->alone && !operand->collated)
             insertions[operand->end].collation =
                 QStringLiteral(" COLLATE ") + QLatin1String(sqlfunctions::kTextCollation);
+    }
+    // A text of the statement that a compound query's column of both pages
+    // is equal to or not compares by that column's collation; it is given
+    // it in writing too, so that an order the engine gives the expression
+    // around it (a comparison written as a term of GROUP BY, ORDER BY or
+    // PARTITION BY, db/ExpressionOrder.h) does not compare it instead.
+    for (const sqltext::Comparison& comparison : compared.comparisons) {
+        if (comparison.ordered || comparison.byCharacters
+            || std::none_of(comparison.operands.begin(), comparison.operands.end(), [&](const sqltext::Operand& o) {
+                   return o.alone && !o.collated && bothPages(pages.pagesOf(o.columns));
+               }))
+            continue;
+        for (const sqltext::Operand& operand : comparison.operands) {
+            if (operand.columns.empty() && !operand.collated && holdsText(operand)
+                && !wrapped.count({operand.begin, operand.end}))
+                insertions[operand.end].textCollation = dosForm;
+        }
     }
     // A compound query whose column holds texts of both pages compares
     // them (UNION, INTERSECT, EXCEPT; DISTINCT, GROUP BY and joins over it
@@ -564,7 +582,7 @@ CrossPageText comparedAcrossPages(const QString& sql, const sqltext::ComparedTex
     std::vector<sqltext::Replacement> replacements;
     for (const auto& [at, in] : insertions) {
         replacements.push_back({{sqltext::Token::Space, at, in.replaced},
-                                in.closes + in.collation + in.alias + in.opens + in.replacement});
+                                in.textCollation + in.closes + in.collation + in.alias + in.opens + in.replacement});
     }
     out.sql = sqltext::withReplaced(sql, std::move(replacements));
     return out;

@@ -90,28 +90,36 @@ QString cp866Rows(const MemTable& table)
     return rows.join(u',');
 }
 
-// The rows a statement gives over the folder, with its parameters bound, by
-// a prepared statement and by a query.
 struct GivenRows {
     QString statement;
     QString query;
     QString prepared;
 };
 
+// The rows a statement gives over the folder, with its parameters bound, by
+// a prepared statement and by a query; the failure where it fails.
 GivenRows rowsOver(const QString& folder, const QString& sql, const QVariantMap& values)
 {
     SqlConnection conn(folder);
     GivenRows given;
-    SqlStatement statement(conn, sql);
-    for (auto it = values.begin(); it != values.end(); ++it)
-        statement.bind(it.key(), it.value());
-    given.statement = cp866Rows(statement);
-    given.prepared = statement.preparedSql();
-    SqlQuery query(conn, sql);
-    for (auto it = values.begin(); it != values.end(); ++it)
-        query.setParameter(it.key(), it.value());
-    query.open();
-    given.query = cp866Rows(query.rows());
+    try {
+        SqlStatement statement(conn, sql);
+        for (auto it = values.begin(); it != values.end(); ++it)
+            statement.bind(it.key(), it.value());
+        given.statement = cp866Rows(statement);
+        given.prepared = statement.preparedSql();
+    } catch (const DataError& e) {
+        given.statement = e.message();
+    }
+    try {
+        SqlQuery query(conn, sql);
+        for (auto it = values.begin(); it != values.end(); ++it)
+            query.setParameter(it.key(), it.value());
+        query.open();
+        given.query = cp866Rows(query.rows());
+    } catch (const DataError& e) {
+        given.query = e.message();
+    }
     return given;
 }
 
@@ -661,6 +669,46 @@ TEST_F(CrossPageComparison, AParameterOfEveryFormBindsByItsNameInEitherPage)
         QVariantMap values;
         for (const auto& [name, value] : c.values)
             values.insert(QLatin1String(name), QString::fromUtf8(value));
+        const GivenRows expected = rowsOver(onePage, sql, values);
+        EXPECT_EQ(expected.statement, QString::fromUtf8(c.rows)) << expected.prepared.toStdString();
+        const GivenRows given = rowsOver(dir.path(), sql, values);
+        EXPECT_EQ(given.statement, expected.statement) << given.prepared.toStdString();
+        EXPECT_EQ(given.query, expected.query);
+    }
+}
+
+// A comparison with a compound query's column of both pages written as a
+// term of GROUP BY, ORDER BY or a window's PARTITION BY, or as a column of a
+// SELECT named without AS, compares as over a copy of the folder in the
+// cp866 page alone: the order the term is given does not decide the
+// comparison, and the name is no part of what is compared.
+TEST_F(CrossPageComparison, AComparisonGroupedByOrNamedWithoutAsComparesAsInOnePage)
+{
+    const QString onePage = dir.file(QStringLiteral("cp866"));
+    copyInCp866(dir.path(), onePage);
+    struct Case {
+        const char* sql;
+        const char* value;  // bound to :a, if anything
+        const char* rows;   // as the copy gives them
+    };
+    const char* both = "(SELECT NAZ x FROM \"Dos.dbf\" UNION ALL SELECT NAZ FROM \"Win.dbf\")";
+    const Case cases[] = {
+        {"SELECT x = 'ІВАН', COUNT(*) FROM %1 GROUP BY x = 'ІВАН' ORDER BY 1", nullptr, "0|6,1|2"},
+        {"SELECT COUNT(*) FROM %1 GROUP BY x IS :a ORDER BY 1", "«Дар»", "2,6"},
+        {"SELECT COUNT(*) FROM %1 GROUP BY x IN (:a, 'x') ORDER BY 1", "ҐАНОК", "2,6"},
+        {"SELECT DISTINCT COUNT(*) OVER (PARTITION BY x = 'ҐАНОК') FROM %1 ORDER BY 1", nullptr, "2,6"},
+        {"SELECT x FROM %1 ORDER BY x <> :a, x LIMIT 2", "ІВАН", "IВАН,IВАН"},
+        {"SELECT COUNT(*) FROM (SELECT x = 'ІВАН' y FROM %1) WHERE y", nullptr, "2"},
+        {"SELECT COUNT(*) FROM (SELECT d.NAZ = w.NAZ y FROM \"Dos.dbf\" d, \"Win.dbf\" w) WHERE y", nullptr, "3"},
+        {"SELECT COUNT(*) FROM (SELECT w.NAZ IN (d.NAZ, 'x') y, d.K FROM \"Dos.dbf\" d, \"Win.dbf\" w) WHERE y",
+         nullptr, "3"},
+    };
+    for (const Case& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql).replace(QStringLiteral("%1"), QLatin1String(both));
+        SCOPED_TRACE(sql.toStdString());
+        QVariantMap values;
+        if (c.value)
+            values.insert(QStringLiteral("a"), QString::fromUtf8(c.value));
         const GivenRows expected = rowsOver(onePage, sql, values);
         EXPECT_EQ(expected.statement, QString::fromUtf8(c.rows)) << expected.prepared.toStdString();
         const GivenRows given = rowsOver(dir.path(), sql, values);
