@@ -665,18 +665,19 @@ void Reader::readComparisons()
             }
             comparison.operands = {before(i), after(k)};
             comparison.ordered = ordered;
-        } else if ((word(i, "INSTR") || word(i, "REPLACE")
+        } else if ((word(i, "INSTR") || word(i, "REPLACE") || word(i, "TRIM") || word(i, "LTRIM") || word(i, "RTRIM")
                     || ((word(i, "LIKE") || word(i, "GLOB")) && expressionStart(i) == i))
                    && symbol(i + 1, "(")) {
             // Functions that look for one text in another by its bytes:
             // instr(text, part), like(pattern, text[, escape]), glob(pattern,
-            // text), replace(text, part, with), whose result keeps the text's.
+            // text), replace(text, part, with) and trim(text, characters)
+            // (ltrim, rtrim), whose result keeps the text's.
             const auto arguments = listed(i + 1);
             if (arguments.size() < 2)
                 continue;
             comparison.operands = {operand(arguments[0].first, arguments[0].second),
                                    operand(arguments[1].first, arguments[1].second)};
-            comparison.keepsFirst = word(i, "REPLACE");
+            comparison.keepsFirst = word(i, "REPLACE") || word(i, "TRIM") || word(i, "LTRIM") || word(i, "RTRIM");
             comparison.byCharacters = true;
         } else if (word(i, "LIKE") || word(i, "GLOB")) {
             comparison.operands = {before(withoutNot(i)), after(i + 1)};

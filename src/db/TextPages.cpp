@@ -425,9 +425,10 @@ CrossPageText comparedAcrossPages(const QString& sql, const sqltext::ComparedTex
                 meets = meets || (i != j && (each[i] & TextPages::Dos) && (each[j] & kTyped));
         }
         if (meets && comparison.keepsFirst && (each.front() & kTyped)) {
-            out.refused = QStringLiteral("replace() шукає в тексті таблиці кодової сторінки 1251 або таблиці в "
-                                         "пам'яті текст таблиці сторінки 866, а вони записують літери І, Ґ, « » "
-                                         "по-різному; замініть текст кожної таблиці окремо");
+            out.refused = QStringLiteral("replace() чи trim() шукає в тексті таблиці кодової сторінки 1251 або "
+                                         "таблиці в пам'яті текст, що порівнюється з текстом таблиці сторінки 866, "
+                                         "а вони записують літери І, Ґ, « » по-різному; обробіть текст кожної "
+                                         "таблиці окремо");
             return out;
         }
         meet.push_back(meets);

@@ -114,10 +114,10 @@ private:
 // expression the query groups, sorts or picks by, or the first argument of
 // min(), max() of several and nullif() is given the collation DBFTEXT866;
 // each row keeps its own text. Refused (`refused` tells why): a join by a
-// shared column of both, replace() of a cp866 text in a cp1251 one (which
-// would give the cp1251 text in the cp866 form), a compound query over
-// tables of both pages whose columns cannot be told. A statement where no
-// such texts meet comes back as written.
+// shared column of both, replace() or trim() of a cp866 text in a cp1251
+// one (which would give the cp1251 text in the cp866 form), a compound
+// query over tables of both pages whose columns cannot be told. A
+// statement where no such texts meet comes back as written.
 struct CrossPageText {
     QString sql;
     QString refused;

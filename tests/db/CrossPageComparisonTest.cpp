@@ -716,3 +716,47 @@ TEST_F(CrossPageComparison, AComparisonGroupedByOrNamedWithoutAsComparesAsInOneP
         EXPECT_EQ(given.query, expected.query);
     }
 }
+
+// trim(), ltrim() and rtrim() of two take off the characters of the second
+// text as a cp866 table stores them from the first where it is that
+// table's, as over a copy of the folder in the cp866 page alone; where the
+// first holds texts of a cp1251 table too, the statement is refused, as
+// replace() of such texts is: the characters could be taken off only from
+// the text in the cp866 form.
+TEST_F(CrossPageComparison, TrimTakesOffTheCharactersAsTheTextsTableStoresThem)
+{
+    const QString onePage = dir.file(QStringLiteral("cp866"));
+    copyInCp866(dir.path(), onePage);
+    struct Case {
+        const char* sql;
+        bool refused;
+        const char* rows;  // as the copy gives them
+    };
+    const Case cases[] = {
+        {"SELECT ltrim(d.NAZ, 'І«'), rtrim(w.NAZ, 'Н»') FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON w.K = d.K "
+         "ORDER BY d.K",
+         false, "ВАН|IВА,ГАНОК|ГАНОК,Дар\"|\"Дар"},
+        {"SELECT trim(d.NAZ, substr(w.NAZ, 1, 1)) FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON w.K = d.K ORDER BY d.K",
+         false, "ВАН,АНОК,Дар"},
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON w.K = d.K WHERE rtrim(d.NAZ, :a) = 'ГАНО' ORDER BY 1",
+         false, "2"},
+        {"SELECT x FROM (SELECT NAZ x FROM \"Dos.dbf\" UNION SELECT NAZ FROM \"Win.dbf\") WHERE trim(x, 'І') = 'ВАН'",
+         true, ""},
+        {"SELECT trim(w.NAZ, substr(d.NAZ, 1, 1)) FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON w.K = d.K", true, ""},
+    };
+    for (const Case& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        SCOPED_TRACE(sql.toStdString());
+        const QVariantMap values{{QStringLiteral("a"), QStringLiteral("К")}};
+        if (c.refused) {
+            SqlConnection conn(dir.path());
+            EXPECT_THROW(SqlStatement(conn, sql), DataError);
+            continue;
+        }
+        const GivenRows expected = rowsOver(onePage, sql, values);
+        EXPECT_EQ(expected.statement, QString::fromUtf8(c.rows)) << expected.prepared.toStdString();
+        const GivenRows given = rowsOver(dir.path(), sql, values);
+        EXPECT_EQ(given.statement, expected.statement) << given.prepared.toStdString();
+        EXPECT_EQ(given.query, expected.query);
+    }
+}
