@@ -322,7 +322,8 @@ unsigned TextPages::pagesOfColumn(const sqltext::ColumnMention& column, int dept
     for (int s = column.scope; s >= 0 && s < int(m_scopes.size()); s = m_scopes[std::size_t(s)].parent) {
         unsigned pages = None;
         bool matched = false;
-        for (const sqltext::NamedTable& table : m_scopes[std::size_t(s)].tables) {
+        const sqltext::QueryScope& scope = m_scopes[std::size_t(s)];
+        for (const sqltext::NamedTable& table : scope.tables) {
             if (column.table.isEmpty() ? !holds(table, column.column, depth) : !names(table, column.table))
                 continue;
             matched = true;
@@ -333,6 +334,14 @@ unsigned TextPages::pagesOfColumn(const sqltext::ColumnMention& column, int dept
         }
         if (matched)
             return pages;
+        // A name no table of the query has may be the alias of a column of
+        // its result ("GROUP BY c HAVING c > 'І'"): that column's texts.
+        if (!column.table.isEmpty() || depth > kDeepest)
+            continue;
+        for (const sqltext::OutputColumn& output : scope.columns) {
+            if (output.aliased && output.name.compare(column.column, Qt::CaseInsensitive) == 0)
+                return pagesOfColumns(output.mentions, depth + 1);
+        }
     }
     return Untold;
 }
@@ -458,16 +467,20 @@ CrossPageText comparedAcrossPages(const QString& sql, const sqltext::ComparedTex
                     continue;
                 const std::pair place(operands[i].begin, operands[i].end);
                 grew = wrapped.emplace(place, &operands[i]).second || grew;
-                if (compared.comparisons[c].ordered && operands[i].columns.empty())
+                if (compared.comparisons[c].ordered)
                     inOrder.insert(place);
             }
         }
     }
-    // A column alone keeps its collation.
+    // A column alone keeps its collation, and so does a text set in order,
+    // whatever collation is written inside it (that of min() of both pages,
+    // below, which would read a lone І of the other side as the Latin I);
+    // one written after it is the outer one and stays.
     for (const auto& [place, operand] : wrapped) {
-        insertions[operand->begin].opens += inOrder.count(place) ? orderFunction : function;
+        const bool ordered = inOrder.count(place) > 0;
+        insertions[operand->begin].opens += ordered && operand->columns.empty() ? orderFunction : function;
         insertions[operand->end].closes += QLatin1Char(')');
-        if (operand->alone && !operand->collated)
+        if ((operand->alone && !operand->collated) || (ordered && !operand->columns.empty()))
             insertions[operand->end].collation =
                 QStringLiteral(" COLLATE ") + QLatin1String(sqlfunctions::kTextCollation);
     }

@@ -620,6 +620,12 @@ TEST_F(CrossPageComparison, ATextSetInOrderAgainstBothPagesSelectsAsInOnePage)
         {"SELECT d.K, w.K FROM \"Dos.dbf\" d, \"Win.dbf\" w WHERE w.NAZ BETWEEN 'І' AND d.NAZ ORDER BY 1, 2",
          {},
          "1|1,4|1,4|5"},
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON w.K = d.K WHERE max(w.NAZ, d.NAZ) > 'І' ORDER BY 1",
+         {},
+         "1"},
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON w.K = d.K WHERE min(w.NAZ, d.NAZ) < :a ORDER BY 1",
+         {{"a", "І"}},
+         "2,3"},
         {"SELECT d.K, w.K FROM \"Dos.dbf\" d, \"Win.dbf\" w WHERE d.NAZ BETWEEN :a AND w.NAZ ORDER BY 1, 2",
          {{"a", "І"}},
          "1|1,1|5"},
@@ -681,7 +687,8 @@ TEST_F(CrossPageComparison, AParameterOfEveryFormBindsByItsNameInEitherPage)
 // term of GROUP BY, ORDER BY or a window's PARTITION BY, or as a column of a
 // SELECT named without AS, compares as over a copy of the folder in the
 // cp866 page alone: the order the term is given does not decide the
-// comparison, and the name is no part of what is compared.
+// comparison, and the name is no part of what is compared. A column of the
+// result named by its alias holds the texts of its expression.
 TEST_F(CrossPageComparison, AComparisonGroupedByOrNamedWithoutAsComparesAsInOnePage)
 {
     const QString onePage = dir.file(QStringLiteral("cp866"));
@@ -700,6 +707,12 @@ TEST_F(CrossPageComparison, AComparisonGroupedByOrNamedWithoutAsComparesAsInOneP
         {"SELECT x FROM %1 ORDER BY x <> :a, x LIMIT 2", "ІВАН", "IВАН,IВАН"},
         {"SELECT COUNT(*) FROM (SELECT x = 'ІВАН' y FROM %1) WHERE y", nullptr, "2"},
         {"SELECT COUNT(*) FROM (SELECT d.NAZ = w.NAZ y FROM \"Dos.dbf\" d, \"Win.dbf\" w) WHERE y", nullptr, "3"},
+        // A column of the result named by its alias.
+        {"SELECT coalesce(w.NAZ, d.NAZ) c FROM \"Dos.dbf\" d LEFT JOIN \"Win.dbf\" w ON w.K = d.K WHERE c LIKE 'І%'",
+         nullptr, "IВАН"},
+        {"SELECT coalesce(w.NAZ, d.NAZ) c FROM \"Dos.dbf\" d LEFT JOIN \"Win.dbf\" w ON w.K = d.K GROUP BY c "
+         "HAVING instr(c, :a) ORDER BY 1",
+         "Ґ", "ГАНОК"},
         {"SELECT COUNT(*) FROM (SELECT w.NAZ IN (d.NAZ, 'x') y, d.K FROM \"Dos.dbf\" d, \"Win.dbf\" w) WHERE y",
          nullptr, "3"},
     };
