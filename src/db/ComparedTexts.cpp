@@ -74,6 +74,10 @@ constexpr const char* kBounds[] = {
 // follow a column of a SELECT's list or a term of ORDER BY.
 constexpr const char* kAfterOperand[] = {"AS", "ASC", "DESC", "COLLATE", "NULLS"};
 
+// Words that may follow a whole operand where no operator stands between,
+// and are no name given to it.
+constexpr const char* kAfterValue[] = {"FILTER", "ISNULL", "MATCH", "NOTNULL", "OVER", "REGEXP"};
+
 // Words that end the list of a query's tables.
 constexpr const char* kAfterTables[] = {
     "WHERE", "GROUP", "HAVING", "ORDER", "LIMIT", "UNION", "EXCEPT", "INTERSECT", "WINDOW", "RETURNING", "SET",
@@ -109,6 +113,9 @@ private:
         return inner;
     }
     bool isBound(std::size_t i) const { return symbol(i, ",;=<>!") || wordOf(i, kBounds); }
+    // Whether the token ends a value: a text, a number, a parameter, a
+    // name, or what closes a parenthesis or a CASE.
+    bool givesValue(std::size_t i) const;
     // The FROM of a query, or of an UPDATE, not that of "IS [NOT] DISTINCT FROM".
     bool fromClause(std::size_t i) const { return word(i, "FROM") && !word(i - 1, "DISTINCT"); }
 
@@ -480,9 +487,29 @@ std::size_t Reader::expressionEnd(std::size_t begin) const
             --level;
         } else if (level == 0 && (isBound(j) || wordOf(j, kAfterOperand))) {
             break;
+        } else if (level == 0 && j > begin && givesValue(j - 1) && isName(j) && !wordOf(j, kKeywords)
+                   && !wordOf(j, kAfterValue)) {
+            break;  // the name a column of a SELECT's list is given without AS
         }
     }
     return j;
+}
+
+bool Reader::givesValue(std::size_t i) const
+{
+    switch (at(i).kind) {
+    case Token::String:
+    case Token::Number:
+    case Token::Parameter:
+    case Token::QuotedName:
+        return true;
+    case Token::Word:
+        return !wordOf(i, kKeywords) || word(i, "NULL") || word(i, "TRUE") || word(i, "FALSE") || word(i, "END");
+    case Token::Symbol:
+        return symbol(i, ")");
+    default:
+        return false;
+    }
 }
 
 std::vector<ColumnMention> Reader::mentions(std::size_t first, std::size_t last) const
@@ -638,18 +665,19 @@ void Reader::readComparisons()
             }
             comparison.operands = {before(i), after(k)};
             comparison.ordered = ordered;
-        } else if ((word(i, "INSTR") || word(i, "REPLACE")
+        } else if ((word(i, "INSTR") || word(i, "REPLACE") || word(i, "TRIM") || word(i, "LTRIM") || word(i, "RTRIM")
                     || ((word(i, "LIKE") || word(i, "GLOB")) && expressionStart(i) == i))
                    && symbol(i + 1, "(")) {
             // Functions that look for one text in another by its bytes:
             // instr(text, part), like(pattern, text[, escape]), glob(pattern,
-            // text), replace(text, part, with), whose result keeps the text's.
+            // text), replace(text, part, with) and trim(text, characters)
+            // (ltrim, rtrim), whose result keeps the text's.
             const auto arguments = listed(i + 1);
             if (arguments.size() < 2)
                 continue;
             comparison.operands = {operand(arguments[0].first, arguments[0].second),
                                    operand(arguments[1].first, arguments[1].second)};
-            comparison.keepsFirst = word(i, "REPLACE");
+            comparison.keepsFirst = word(i, "REPLACE") || word(i, "TRIM") || word(i, "LTRIM") || word(i, "RTRIM");
             comparison.byCharacters = true;
         } else if (word(i, "LIKE") || word(i, "GLOB")) {
             comparison.operands = {before(withoutNot(i)), after(i + 1)};

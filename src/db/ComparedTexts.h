@@ -12,9 +12,9 @@
 // (=, <>, <, >, LIKE, GLOB, BETWEEN ... AND, an IN list, a simple CASE's
 // WHEN, [NOT] IN a sub-query's column), or inside what one compares (what
 // IS compares, a function's argument, a part of a concatenation, the
-// texts instr(), like(), glob(), replace() and nullif() search or compare),
-// with the columns of what it is compared with, each placed in the query
-// it lies in. A caller that knows the tables' fields then tells
+// texts instr(), like(), glob(), replace(), trim() and nullif() search or
+// compare), with the columns of what it is compared with, each placed in
+// the query it lies in. A caller that knows the tables' fields then tells
 // whose column each is, and so the code page the text is to be compared
 // in: one statement may join tables of two pages. An UPDATE's assignments
 // and the values an INSERT writes are no comparisons. The expressions
@@ -110,15 +110,18 @@ struct Operand {
 // =, <>, <, >, IS, LIKE, GLOB; the three of BETWEEN ... AND; what stands
 // before IN and each value of its list, or the first column of each SELECT
 // of its sub-query; a simple CASE's operand and the value of one WHEN; the
-// first two arguments of instr(), like(), glob() and replace(), which look
-// for one text in another by its bytes. Row values are compared member by
+// first two arguments of instr(), like(), glob(), replace() and trim() of
+// two (ltrim(), rtrim()), which look for one text in another by its bytes
+// (a character of the second in the first, for trim()). Row values are
+// compared member by
 // member: "(a, b) = (c, d)" is two comparisons, "(a, b) IN (SELECT c, d
 // ...)" sets a against c and b against d, and "(a, b) IN ((c, d), (e, f))"
 // a against c and e, b against d and f.
 struct Comparison {
     std::vector<Operand> operands;
-    // The first operand is what the expression gives (replace()'s text):
-    // it cannot be compared in another form without changing the result.
+    // The first operand is what the expression gives (replace()'s and
+    // trim()'s text): it cannot be compared in another form without
+    // changing the result.
     bool keepsFirst = false;
     // Compares the texts' characters whatever their collation: LIKE, GLOB
     // and the functions.
@@ -131,9 +134,9 @@ struct ComparedTexts {
     std::vector<QueryScope> scopes;
     std::vector<ComparedText> texts;  // in the order of the text
     // Texts and parameters a function compares and gives back too (in
-    // replace()'s text, nullif()'s first argument), with the columns they
-    // are compared with: compared in another form, what the function gives
-    // would change with them.
+    // replace()'s and trim()'s text, nullif()'s first argument), with the
+    // columns they are compared with: compared in another form, what the
+    // function gives would change with them.
     std::vector<ComparedText> keptTexts;
     std::vector<Comparison> comparisons;
     // The expressions a query groups, sorts or picks its rows by, which the

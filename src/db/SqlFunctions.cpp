@@ -111,6 +111,20 @@ void cp866Func(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultText(ctx, std::string_view(form.constData(), std::size_t(form.size())));
 }
 
+// Text as it is set in order against a cp866 table's texts; any other value
+// as it is.
+void cp866OrderFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT)
+        return sqlite3_result_value(ctx, argv[0]);
+    const std::string_view s = textOf(argv[0]);
+    if (isAscii(s))
+        return sqlite3_result_value(ctx, argv[0]);
+    const QByteArray form = sqltext::toEngine(
+        textorder::comparedForm(TextCodec::Cp866, sqltext::fromEngine(s.data(), qsizetype(s.size())), true));
+    resultText(ctx, std::string_view(form.constData(), std::size_t(form.size())));
+}
+
 void upperFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     foldCase(ctx, argv[0], true);
@@ -235,6 +249,7 @@ bool registerAll(sqlite3* db)
         {"upper", 1, upperFunc},
         {"lower", 1, lowerFunc},
         {kDosFormFunction, 1, cp866Func},
+        {kDosOrderFunction, 1, cp866OrderFunc},
     };
     if (sqlite3_create_collation(db, kTextCollation, SQLITE_UTF8, nullptr, compareText) != SQLITE_OK
         || sqlite3_create_collation(db, kDosFormCollation, SQLITE_UTF8, nullptr, compareDosForms) != SQLITE_OK

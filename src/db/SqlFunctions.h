@@ -15,6 +15,9 @@ struct sqlite3;
 //                   equals "\"Дар\"", each text keeping its own letters
 //   cp866(s)        s as a cp866 table keeps it; a value that is no text
 //                   as it is
+//   cp866order(s)   s as it is set in order against a cp866 table's texts
+//                   (textorder::comparedForm): a lone І stays the letter,
+//                   where its Latin stand-in would sort among the Latin ones
 //   alltrim(s)      s without leading and trailing blanks
 //   trim(s)         s without trailing blanks (rtrim and ltrim as SQLite's)
 //   upper(s)        s with every letter a capital, Cyrillic ones too (the
@@ -36,6 +39,7 @@ inline constexpr const char* kTextCollation = "DBFTEXT";
 // Where texts of the tables of both code pages meet (SqlStatement).
 inline constexpr const char* kDosFormCollation = "DBFTEXT866";
 inline constexpr const char* kDosFormFunction = "cp866";
+inline constexpr const char* kDosOrderFunction = "cp866order";
 
 // Registers everything on a connection; false when SQLite refuses.
 bool registerAll(sqlite3* db);

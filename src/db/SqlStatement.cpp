@@ -126,9 +126,10 @@ void SqlStatement::mapConditionTexts()
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
         throw m_connection.d->error(
-            QStringLiteral("replace() чи nullif() порівнює текст таблиці кодової сторінки 866 із текстом, записаним у "
-                           "запиті чи переданим параметром, і повертає цей текст; таблиця записує літери І, Ґ, « » "
-                           "інакше, тож порівняти їх, не змінивши повернутого тексту, не можна"),
+            QStringLiteral(
+                "replace(), trim() чи nullif() порівнює текст таблиці кодової сторінки 866 із текстом, записаним у "
+                "запиті чи переданим параметром, і повертає цей текст; таблиця записує літери І, Ґ, « » "
+                "інакше, тож порівняти їх, не змінивши повернутого тексту, не можна"),
             m_tables);
     }
     std::vector<sqltext::Replacement> replacements;
@@ -165,6 +166,11 @@ void SqlStatement::mapConditionTexts()
         occurrences[m_sql.mid(t.begin + 1, t.length - 1).toLower()].push_back(
             {t, it == comparedParameters.end() ? TextForm() : it->second});
     }
+    // A numbered parameter ("?2") goes by its number as a name (":2"): the
+    // engine gives it the place its number names, which a named one may
+    // hold too (":a" takes the first, as ":a__cp866" does once a parameter
+    // is compared in two forms), and a value bound to either would stand
+    // for both.
     m_parameterPages.clear();
     for (const auto& [name, found] : occurrences) {
         std::vector<TextForm> distinct;
@@ -173,17 +179,20 @@ void SqlStatement::mapConditionTexts()
                 distinct.push_back(o.form);
         }
         auto& bound = m_parameterPages[name];
-        if (distinct.size() == 1) {
+        const bool split = distinct.size() > 1;
+        if (!split) {
             bound.push_back({name, codecOf(distinct.front().page), distinct.front().ordered});
-            continue;
-        }
-        for (const TextForm form : distinct) {
-            const bool given = form.page == TextPage::AsGiven;
-            bound.push_back({given ? name : formParameterName(name, form), codecOf(form.page), form.ordered});
+        } else {
+            for (const TextForm form : distinct) {
+                const bool given = form.page == TextPage::AsGiven;
+                bound.push_back({given ? name : formParameterName(name, form), codecOf(form.page), form.ordered});
+            }
         }
         for (const Occurrence& o : found) {
-            if (o.form.page != TextPage::AsGiven)
+            if (split && o.form.page != TextPage::AsGiven)
                 replacements.push_back({o.token, QLatin1Char(':') + formParameterName(name, o.form)});
+            else if (m_sql.at(o.token.begin) == QLatin1Char('?'))
+                replacements.push_back({o.token, QLatin1Char(':') + name});
         }
     }
     if (replacements.empty())

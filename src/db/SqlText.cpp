@@ -82,8 +82,13 @@ std::vector<Token> tokenize(QStringView text)
         } else if (c == QLatin1Char('[')) {
             j = closing(i, QLatin1Char(']'));
             kind = Token::QuotedName;
-        } else if (c == QLatin1Char(':') && j < n && isWordPart(text[j])) {
+        } else if ((c == QLatin1Char(':') || c == QLatin1Char('@') || c == QLatin1Char('$')) && j < n
+                   && isWordPart(text[j])) {
             while (j < n && isWordPart(text[j]))
+                ++j;
+            kind = Token::Parameter;
+        } else if (c == QLatin1Char('?') && j < n && text[j].isDigit()) {
+            while (j < n && text[j].isDigit())
                 ++j;
             kind = Token::Parameter;
         } else if (c.isDigit() || (c == QLatin1Char('.') && j < n && text[j].isDigit())) {

@@ -13,6 +13,9 @@
 // string literal, a quoted name or a comment is ever touched.
 namespace sqltext {
 
+// A parameter is named (":name", "@name", "$name") or numbered ("?2"):
+// its name is what follows the first character, which binds it. A bare
+// "?" has no name and stays a symbol.
 struct Token {
     enum Kind { Space, Comment, String, QuotedName, Word, Number, Parameter, Symbol };
     Kind kind;

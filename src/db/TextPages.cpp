@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 
 TextPage pageOf(TextCodec codec)
@@ -321,7 +322,8 @@ unsigned TextPages::pagesOfColumn(const sqltext::ColumnMention& column, int dept
     for (int s = column.scope; s >= 0 && s < int(m_scopes.size()); s = m_scopes[std::size_t(s)].parent) {
         unsigned pages = None;
         bool matched = false;
-        for (const sqltext::NamedTable& table : m_scopes[std::size_t(s)].tables) {
+        const sqltext::QueryScope& scope = m_scopes[std::size_t(s)];
+        for (const sqltext::NamedTable& table : scope.tables) {
             if (column.table.isEmpty() ? !holds(table, column.column, depth) : !names(table, column.table))
                 continue;
             matched = true;
@@ -332,6 +334,14 @@ unsigned TextPages::pagesOfColumn(const sqltext::ColumnMention& column, int dept
         }
         if (matched)
             return pages;
+        // A name no table of the query has may be the alias of a column of
+        // its result ("GROUP BY c HAVING c > 'І'"): that column's texts.
+        if (!column.table.isEmpty() || depth > kDeepest)
+            continue;
+        for (const sqltext::OutputColumn& output : scope.columns) {
+            if (output.aliased && output.name.compare(column.column, Qt::CaseInsensitive) == 0)
+                return pagesOfColumns(output.mentions, depth + 1);
+        }
     }
     return Untold;
 }
@@ -381,6 +391,7 @@ CrossPageText comparedAcrossPages(const QString& sql, const sqltext::ComparedTex
     // the expressions wrapped, a collation, an alias, the starts; or what
     // stands in place of a "*" spelt out.
     struct Insertion {
+        QString textCollation;
         QString closes;
         QString collation;
         QString alias;
@@ -391,26 +402,42 @@ CrossPageText comparedAcrossPages(const QString& sql, const sqltext::ComparedTex
     std::map<qsizetype, Insertion> insertions;
     const QString dosForm = QStringLiteral(" COLLATE ") + QLatin1String(sqlfunctions::kDosFormCollation);
     const QString function = QLatin1String(sqlfunctions::kDosFormFunction) + QLatin1Char('(');
+    const QString orderFunction = QLatin1String(sqlfunctions::kDosOrderFunction) + QLatin1Char('(');
+    // Whether an operand holds a text written in the statement or a parameter.
+    const auto holdsText = [&](const sqltext::Operand& operand) {
+        return std::any_of(compared.texts.begin(), compared.texts.end(), [&](const sqltext::ComparedText& text) {
+            return text.token.begin >= operand.begin && text.token.begin < operand.end;
+        });
+    };
     // The comparisons where texts of both pages meet: where two sides hold
     // them, or where one expression does (a concatenation, coalesce()); a
     // column alone of both is a compound query's, collated for them already
-    // (but for LIKE, GLOB and the functions, which take no collation).
+    // (but for LIKE, GLOB and the functions, which take no collation, and
+    // where it is set in order against a text of the statement: the
+    // collation would read a lone І there as the Latin I, which sorts
+    // before the Cyrillic letters).
     std::vector<std::vector<unsigned>> of;
     std::vector<bool> meet;
     for (const sqltext::Comparison& comparison : compared.comparisons) {
         std::vector<unsigned>& each = of.emplace_back();
         for (const sqltext::Operand& operand : comparison.operands)
             each.push_back(pages.pagesOf(operand.columns));
+        const bool typedText =
+            comparison.ordered
+            && std::any_of(comparison.operands.begin(), comparison.operands.end(),
+                           [&](const sqltext::Operand& o) { return o.columns.empty() && holdsText(o); });
         bool meets = false;
         for (std::size_t i = 0; i < each.size(); ++i) {
-            meets = meets || (bothPages(each[i]) && (!comparison.operands[i].alone || comparison.byCharacters));
+            meets = meets
+                    || (bothPages(each[i]) && (!comparison.operands[i].alone || comparison.byCharacters || typedText));
             for (std::size_t j = 0; j < each.size(); ++j)
                 meets = meets || (i != j && (each[i] & TextPages::Dos) && (each[j] & kTyped));
         }
         if (meets && comparison.keepsFirst && (each.front() & kTyped)) {
-            out.refused = QStringLiteral("replace() шукає в тексті таблиці кодової сторінки 1251 або таблиці в "
-                                         "пам'яті текст таблиці сторінки 866, а вони записують літери І, Ґ, « » "
-                                         "по-різному; замініть текст кожної таблиці окремо");
+            out.refused = QStringLiteral("replace() чи trim() шукає в тексті таблиці кодової сторінки 1251 або "
+                                         "таблиці в пам'яті текст, що порівнюється з текстом таблиці сторінки 866, "
+                                         "а вони записують літери І, Ґ, « » по-різному; обробіть текст кожної "
+                                         "таблиці окремо");
             return out;
         }
         meet.push_back(meets);
@@ -420,8 +447,12 @@ CrossPageText comparedAcrossPages(const QString& sql, const sqltext::ComparedTex
     // written in the statement, a parameter) set against it; the cp866
     // column stays bare, so that its table is still searched by it. An
     // operand so compared is so in every comparison it stands in (a simple
-    // CASE's operand with each WHEN), and the others there follow it.
+    // CASE's operand with each WHEN), and the others there follow it. A
+    // value of no column set in order takes the form a one-page statement
+    // gives it there (a lone І stays the letter, where the cp866 form of
+    // the other side is its table's text).
     std::map<std::pair<qsizetype, qsizetype>, const sqltext::Operand*> wrapped;
+    std::set<std::pair<qsizetype, qsizetype>> inOrder;
     for (bool grew = true; grew;) {
         grew = false;
         for (std::size_t c = 0; c < compared.comparisons.size(); ++c) {
@@ -432,18 +463,43 @@ CrossPageText comparedAcrossPages(const QString& sql, const sqltext::ComparedTex
             if (!meet[c] && !follows)
                 continue;
             for (std::size_t i = 0; i < operands.size(); ++i) {
-                if ((of[c][i] & kTyped) || operands[i].columns.empty())
-                    grew = wrapped.emplace(std::pair(operands[i].begin, operands[i].end), &operands[i]).second || grew;
+                if (!(of[c][i] & kTyped) && !operands[i].columns.empty())
+                    continue;
+                const std::pair place(operands[i].begin, operands[i].end);
+                grew = wrapped.emplace(place, &operands[i]).second || grew;
+                if (compared.comparisons[c].ordered)
+                    inOrder.insert(place);
             }
         }
     }
-    // A column alone keeps its collation.
+    // A column alone keeps its collation, and so does a text set in order,
+    // whatever collation is written inside it (that of min() of both pages,
+    // below, which would read a lone І of the other side as the Latin I);
+    // one written after it is the outer one and stays.
     for (const auto& [place, operand] : wrapped) {
-        insertions[operand->begin].opens += function;
+        const bool ordered = inOrder.count(place) > 0;
+        insertions[operand->begin].opens += ordered && operand->columns.empty() ? orderFunction : function;
         insertions[operand->end].closes += QLatin1Char(')');
-        if (operand->alone && !operand->collated)
+        if ((operand->alone && !operand->collated) || (ordered && !operand->columns.empty()))
             insertions[operand->end].collation =
                 QStringLiteral(" COLLATE ") + QLatin1String(sqlfunctions::kTextCollation);
+    }
+    // A text of the statement that a compound query's column of both pages
+    // is equal to or not compares by that column's collation; it is given
+    // it in writing too, so that an order the engine gives the expression
+    // around it (a comparison written as a term of GROUP BY, ORDER BY or
+    // PARTITION BY, db/ExpressionOrder.h) does not compare it instead.
+    for (const sqltext::Comparison& comparison : compared.comparisons) {
+        if (comparison.ordered || comparison.byCharacters
+            || std::none_of(comparison.operands.begin(), comparison.operands.end(), [&](const sqltext::Operand& o) {
+                   return o.alone && !o.collated && bothPages(pages.pagesOf(o.columns));
+               }))
+            continue;
+        for (const sqltext::Operand& operand : comparison.operands) {
+            if (operand.columns.empty() && !operand.collated && holdsText(operand)
+                && !wrapped.count({operand.begin, operand.end}))
+                insertions[operand.end].textCollation = dosForm;
+        }
     }
     // A compound query whose column holds texts of both pages compares
     // them (UNION, INTERSECT, EXCEPT; DISTINCT, GROUP BY and joins over it
@@ -540,7 +596,7 @@ CrossPageText comparedAcrossPages(const QString& sql, const sqltext::ComparedTex
     std::vector<sqltext::Replacement> replacements;
     for (const auto& [at, in] : insertions) {
         replacements.push_back({{sqltext::Token::Space, at, in.replaced},
-                                in.closes + in.collation + in.alias + in.opens + in.replacement});
+                                in.textCollation + in.closes + in.collation + in.alias + in.opens + in.replacement});
     }
     out.sql = sqltext::withReplaced(sql, std::move(replacements));
     return out;

@@ -106,15 +106,18 @@ private:
 
 // Where texts of a cp866 table meet those of a cp1251 or a memory table,
 // compares them as the cp866 tables store them: the other side of a
-// comparison (and a text written in the statement set against it) is
-// handed to the cp866() function, and a compound query's column of both, an
+// comparison, and a text written in the statement set against it, is
+// handed to the cp866() function (such a text set in order to cp866order(),
+// which gives it the form a one-page statement gives it), and so is a
+// compound query's column of both set in order against such a text; a
+// compound query's column of both, an
 // expression the query groups, sorts or picks by, or the first argument of
 // min(), max() of several and nullif() is given the collation DBFTEXT866;
 // each row keeps its own text. Refused (`refused` tells why): a join by a
-// shared column of both, replace() of a cp866 text in a cp1251 one (which
-// would give the cp1251 text in the cp866 form), a compound query over
-// tables of both pages whose columns cannot be told. A statement where no
-// such texts meet comes back as written.
+// shared column of both, replace() or trim() of a cp866 text in a cp1251
+// one (which would give the cp1251 text in the cp866 form), a compound
+// query over tables of both pages whose columns cannot be told. A
+// statement where no such texts meet comes back as written.
 struct CrossPageText {
     QString sql;
     QString refused;

@@ -58,6 +58,71 @@ QString firstColumn(SqlStatement& statement)
     return values.join(u',');
 }
 
+// Every column of every row, each text as a cp866 table keeps it: columns
+// joined by '|', rows by ','.
+QString cp866Rows(SqlStatement& statement)
+{
+    QStringList rows;
+    while (statement.step()) {
+        QStringList columns;
+        for (int column = 0; column < statement.columnCount(); ++column) {
+            const QVariant value = statement.value(column);
+            columns << (value.typeId() == QMetaType::QString ? codepage::nearest(TextCodec::Cp866, value.toString())
+                                                             : value.toString());
+        }
+        rows << columns.join(u'|');
+    }
+    return rows.join(u',');
+}
+
+QString cp866Rows(const MemTable& table)
+{
+    QStringList rows;
+    for (int r = 0; r < table.rowCount(); ++r) {
+        QStringList columns;
+        for (int column = 0; column < table.fieldCount(); ++column) {
+            const QVariant value = table.value(r, column);
+            columns << (value.typeId() == QMetaType::QString ? codepage::nearest(TextCodec::Cp866, value.toString())
+                                                             : value.toString());
+        }
+        rows << columns.join(u'|');
+    }
+    return rows.join(u',');
+}
+
+struct GivenRows {
+    QString statement;
+    QString query;
+    QString prepared;
+};
+
+// The rows a statement gives over the folder, with its parameters bound, by
+// a prepared statement and by a query; the failure where it fails.
+GivenRows rowsOver(const QString& folder, const QString& sql, const QVariantMap& values)
+{
+    SqlConnection conn(folder);
+    GivenRows given;
+    try {
+        SqlStatement statement(conn, sql);
+        for (auto it = values.begin(); it != values.end(); ++it)
+            statement.bind(it.key(), it.value());
+        given.statement = cp866Rows(statement);
+        given.prepared = statement.preparedSql();
+    } catch (const DataError& e) {
+        given.statement = e.message();
+    }
+    try {
+        SqlQuery query(conn, sql);
+        for (auto it = values.begin(); it != values.end(); ++it)
+            query.setParameter(it.key(), it.value());
+        query.open();
+        given.query = cp866Rows(query.rows());
+    } catch (const DataError& e) {
+        given.query = e.message();
+    }
+    return given;
+}
+
 }  // namespace
 
 TEST_F(CrossPageComparison, ColumnsOfBothPagesCompareTheirLetters)
@@ -507,4 +572,204 @@ TEST_F(CrossPageComparison, WritesFindTheirRowsByRowListsDistinctnessAndSearches
     ASSERT_EQ(dosFile.recordCount(), 5);
     EXPECT_EQ(rawField(dosFile, 4, QStringLiteral("NAZ")).trimmed(),
               codepage::encode(TextCodec::Cp866, QStringLiteral("ГАНОК")));
+}
+
+// A text of the statement, written in it or bound, set in order against
+// texts of both pages (a compound query's column, an expression of both)
+// selects the rows it selects over a copy of the folder in the cp866 page
+// alone: a lone І sorts there as the letter, after Г and before Й, not as
+// the Latin I the cp866 tables keep it as, which sorts before every
+// Cyrillic letter.
+TEST_F(CrossPageComparison, ATextSetInOrderAgainstBothPagesSelectsAsInOnePage)
+{
+    const QString onePage = dir.file(QStringLiteral("cp866"));
+    copyInCp866(dir.path(), onePage);
+    struct Case {
+        const char* sql;
+        std::vector<std::pair<const char*, const char*>> values;  // the parameters bound
+        const char* rows;                                         // as the copy gives them
+    };
+    const char* both = "(SELECT NAZ x FROM \"Dos.dbf\" UNION SELECT NAZ FROM \"Win.dbf\")";
+    const Case cases[] = {
+        {"SELECT x FROM %1 WHERE x > 'І' ORDER BY x", {}, "IВАН,Олена,Петро"},
+        {"SELECT x FROM %1 WHERE x < 'І' ORDER BY x", {}, "\"Дар\",ГАНОК"},
+        {"SELECT x FROM %1 WHERE x >= :a AND x < 'П' ORDER BY x", {{"a", "І"}}, "IВАН,Олена"},
+        {"SELECT x FROM %1 WHERE x BETWEEN :a AND :b ORDER BY x", {{"a", "І"}, {"b", "ІЯ"}}, "IВАН"},
+        {"SELECT x FROM %1 WHERE x NOT BETWEEN 'і' AND 'ія' ORDER BY x", {}, "\"Дар\",ГАНОК,Олена,Петро"},
+        {"SELECT x FROM %1 WHERE x > (SELECT 'І') ORDER BY x", {}, "IВАН,Олена,Петро"},
+        {"SELECT COUNT(*) FROM (SELECT NAZ x FROM \"Dos.dbf\" UNION ALL SELECT NAZ FROM \"Win.dbf\") "
+         "GROUP BY x HAVING min(x) <= 'І' ORDER BY 1",
+         {},
+         "2,2"},
+        {"SELECT d.K FROM \"Dos.dbf\" d LEFT JOIN \"Win.dbf\" w ON w.K = d.K WHERE coalesce(w.NAZ, d.NAZ) > 'І' "
+         "ORDER BY 1",
+         {},
+         "1,4"},
+        {"SELECT d.K FROM \"Dos.dbf\" d LEFT JOIN \"Win.dbf\" w ON w.K = d.K WHERE :a < coalesce(w.NAZ, d.NAZ) "
+         "ORDER BY 1",
+         {{"a", "І"}},
+         "1,4"},
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON w.K = d.K WHERE CASE WHEN d.K = 1 THEN d.NAZ "
+         "ELSE w.NAZ END > 'І' ORDER BY 1",
+         {},
+         "1"},
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON w.K = d.K WHERE trim(w.NAZ) || trim(d.NAZ) >= 'і' "
+         "ORDER BY 1",
+         {},
+         "1"},
+        {"SELECT d.K, w.K FROM \"Dos.dbf\" d, \"Win.dbf\" w WHERE w.NAZ BETWEEN 'І' AND d.NAZ ORDER BY 1, 2",
+         {},
+         "1|1,4|1,4|5"},
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON w.K = d.K WHERE max(w.NAZ, d.NAZ) > 'І' ORDER BY 1",
+         {},
+         "1"},
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON w.K = d.K WHERE min(w.NAZ, d.NAZ) < :a ORDER BY 1",
+         {{"a", "І"}},
+         "2,3"},
+        {"SELECT d.K, w.K FROM \"Dos.dbf\" d, \"Win.dbf\" w WHERE d.NAZ BETWEEN :a AND w.NAZ ORDER BY 1, 2",
+         {{"a", "І"}},
+         "1|1,1|5"},
+    };
+    for (const Case& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql).replace(QStringLiteral("%1"), QLatin1String(both));
+        SCOPED_TRACE(sql.toStdString());
+        QVariantMap values;
+        for (const auto& [name, value] : c.values)
+            values.insert(QLatin1String(name), QString::fromUtf8(value));
+        const GivenRows expected = rowsOver(onePage, sql, values);
+        EXPECT_EQ(expected.statement, QString::fromUtf8(c.rows)) << expected.prepared.toStdString();
+        const GivenRows given = rowsOver(dir.path(), sql, values);
+        EXPECT_EQ(given.statement, expected.statement) << given.prepared.toStdString();
+        EXPECT_EQ(given.query, expected.query);
+    }
+}
+
+// A parameter numbered ("?2") or named with "@" or "$" is compared as its
+// table stores its texts, as a ":name" one is, and binds by its own name:
+// a parameter compared in both pages goes by a name for each, which takes
+// no number another parameter names, and ":a" and "?1", which the engine
+// would count as one, are two.
+TEST_F(CrossPageComparison, AParameterOfEveryFormBindsByItsNameInEitherPage)
+{
+    const QString onePage = dir.file(QStringLiteral("cp866"));
+    copyInCp866(dir.path(), onePage);
+    struct Case {
+        const char* condition;
+        std::vector<std::pair<const char*, const char*>> values;
+        const char* rows;
+    };
+    const Case cases[] = {
+        {"d.NAZ = :a AND w.NAZ = :a AND d.K = ?2", {{"a", "ІВАН"}, {"2", "1"}}, "1|1"},
+        {"d.NAZ = :a AND w.NAZ = :a AND d.K = ?3 - 1", {{"a", "ҐАНОК"}, {"3", "3"}}, "2|2"},
+        {"d.NAZ = :a AND w.NAZ = ?1", {{"a", "ІВАН"}, {"1", "«Дар»"}}, "1|3"},
+        {"d.NAZ = ?1 AND w.NAZ = :a AND d.K = w.K", {{"a", "ІВАН"}, {"1", "ІВАН"}}, "1|1"},
+        {"d.NAZ = ?3 AND w.NAZ = ?3 AND d.K = ?2", {{"3", "ІВАН"}, {"2", "1"}}, "1|1"},
+        {"d.NAZ = @a AND w.NAZ = $a", {{"a", "«Дар»"}}, "3|3"},
+        {"instr(d.NAZ, ?1) AND instr(w.NAZ, ?1)", {{"1", "Ґ"}}, "2|2"},
+        {"d.NAZ = ?1 AND w.K = 5", {{"1", "ІВАН"}}, "1|5"},
+    };
+    for (const Case& c : cases) {
+        const QString sql = QStringLiteral("SELECT d.K, w.K FROM \"Dos.dbf\" d, \"Win.dbf\" w WHERE %1 ORDER BY 1, 2")
+                                .arg(QString::fromUtf8(c.condition));
+        SCOPED_TRACE(sql.toStdString());
+        QVariantMap values;
+        for (const auto& [name, value] : c.values)
+            values.insert(QLatin1String(name), QString::fromUtf8(value));
+        const GivenRows expected = rowsOver(onePage, sql, values);
+        EXPECT_EQ(expected.statement, QString::fromUtf8(c.rows)) << expected.prepared.toStdString();
+        const GivenRows given = rowsOver(dir.path(), sql, values);
+        EXPECT_EQ(given.statement, expected.statement) << given.prepared.toStdString();
+        EXPECT_EQ(given.query, expected.query);
+    }
+}
+
+// A comparison with a compound query's column of both pages written as a
+// term of GROUP BY, ORDER BY or a window's PARTITION BY, or as a column of a
+// SELECT named without AS, compares as over a copy of the folder in the
+// cp866 page alone: the order the term is given does not decide the
+// comparison, and the name is no part of what is compared. A column of the
+// result named by its alias holds the texts of its expression.
+TEST_F(CrossPageComparison, AComparisonGroupedByOrNamedWithoutAsComparesAsInOnePage)
+{
+    const QString onePage = dir.file(QStringLiteral("cp866"));
+    copyInCp866(dir.path(), onePage);
+    struct Case {
+        const char* sql;
+        const char* value;  // bound to :a, if anything
+        const char* rows;   // as the copy gives them
+    };
+    const char* both = "(SELECT NAZ x FROM \"Dos.dbf\" UNION ALL SELECT NAZ FROM \"Win.dbf\")";
+    const Case cases[] = {
+        {"SELECT x = 'ІВАН', COUNT(*) FROM %1 GROUP BY x = 'ІВАН' ORDER BY 1", nullptr, "0|6,1|2"},
+        {"SELECT COUNT(*) FROM %1 GROUP BY x IS :a ORDER BY 1", "«Дар»", "2,6"},
+        {"SELECT COUNT(*) FROM %1 GROUP BY x IN (:a, 'x') ORDER BY 1", "ҐАНОК", "2,6"},
+        {"SELECT DISTINCT COUNT(*) OVER (PARTITION BY x = 'ҐАНОК') FROM %1 ORDER BY 1", nullptr, "2,6"},
+        {"SELECT x FROM %1 ORDER BY x <> :a, x LIMIT 2", "ІВАН", "IВАН,IВАН"},
+        {"SELECT COUNT(*) FROM (SELECT x = 'ІВАН' y FROM %1) WHERE y", nullptr, "2"},
+        {"SELECT COUNT(*) FROM (SELECT d.NAZ = w.NAZ y FROM \"Dos.dbf\" d, \"Win.dbf\" w) WHERE y", nullptr, "3"},
+        // A column of the result named by its alias.
+        {"SELECT coalesce(w.NAZ, d.NAZ) c FROM \"Dos.dbf\" d LEFT JOIN \"Win.dbf\" w ON w.K = d.K WHERE c LIKE 'І%'",
+         nullptr, "IВАН"},
+        {"SELECT coalesce(w.NAZ, d.NAZ) c FROM \"Dos.dbf\" d LEFT JOIN \"Win.dbf\" w ON w.K = d.K GROUP BY c "
+         "HAVING instr(c, :a) ORDER BY 1",
+         "Ґ", "ГАНОК"},
+        {"SELECT COUNT(*) FROM (SELECT w.NAZ IN (d.NAZ, 'x') y, d.K FROM \"Dos.dbf\" d, \"Win.dbf\" w) WHERE y",
+         nullptr, "3"},
+    };
+    for (const Case& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql).replace(QStringLiteral("%1"), QLatin1String(both));
+        SCOPED_TRACE(sql.toStdString());
+        QVariantMap values;
+        if (c.value)
+            values.insert(QStringLiteral("a"), QString::fromUtf8(c.value));
+        const GivenRows expected = rowsOver(onePage, sql, values);
+        EXPECT_EQ(expected.statement, QString::fromUtf8(c.rows)) << expected.prepared.toStdString();
+        const GivenRows given = rowsOver(dir.path(), sql, values);
+        EXPECT_EQ(given.statement, expected.statement) << given.prepared.toStdString();
+        EXPECT_EQ(given.query, expected.query);
+    }
+}
+
+// trim(), ltrim() and rtrim() of two take off the characters of the second
+// text as a cp866 table stores them from the first where it is that
+// table's, as over a copy of the folder in the cp866 page alone; where the
+// first holds texts of a cp1251 table too, the statement is refused, as
+// replace() of such texts is: the characters could be taken off only from
+// the text in the cp866 form.
+TEST_F(CrossPageComparison, TrimTakesOffTheCharactersAsTheTextsTableStoresThem)
+{
+    const QString onePage = dir.file(QStringLiteral("cp866"));
+    copyInCp866(dir.path(), onePage);
+    struct Case {
+        const char* sql;
+        bool refused;
+        const char* rows;  // as the copy gives them
+    };
+    const Case cases[] = {
+        {"SELECT ltrim(d.NAZ, 'І«'), rtrim(w.NAZ, 'Н»') FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON w.K = d.K "
+         "ORDER BY d.K",
+         false, "ВАН|IВА,ГАНОК|ГАНОК,Дар\"|\"Дар"},
+        {"SELECT trim(d.NAZ, substr(w.NAZ, 1, 1)) FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON w.K = d.K ORDER BY d.K",
+         false, "ВАН,АНОК,Дар"},
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON w.K = d.K WHERE rtrim(d.NAZ, :a) = 'ГАНО' ORDER BY 1",
+         false, "2"},
+        {"SELECT x FROM (SELECT NAZ x FROM \"Dos.dbf\" UNION SELECT NAZ FROM \"Win.dbf\") WHERE trim(x, 'І') = 'ВАН'",
+         true, ""},
+        {"SELECT trim(w.NAZ, substr(d.NAZ, 1, 1)) FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON w.K = d.K", true, ""},
+    };
+    for (const Case& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        SCOPED_TRACE(sql.toStdString());
+        const QVariantMap values{{QStringLiteral("a"), QStringLiteral("К")}};
+        if (c.refused) {
+            SqlConnection conn(dir.path());
+            EXPECT_THROW(SqlStatement(conn, sql), DataError);
+            continue;
+        }
+        const GivenRows expected = rowsOver(onePage, sql, values);
+        EXPECT_EQ(expected.statement, QString::fromUtf8(c.rows)) << expected.prepared.toStdString();
+        const GivenRows given = rowsOver(dir.path(), sql, values);
+        EXPECT_EQ(given.statement, expected.statement) << given.prepared.toStdString();
+        EXPECT_EQ(given.query, expected.query);
+    }
 }

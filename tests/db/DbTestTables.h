@@ -50,6 +50,35 @@ inline void makeTable(const QString& folder, const QString& name, const DbfField
     }
 }
 
+// A copy of every table of the folder in another, each written in the
+// cp866 page whatever page it has: what a statement over tables of both
+// pages gives is what it gives over this copy of one page.
+inline void copyInCp866(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QString& name : source.entryList({QStringLiteral("*.dbf")}, QDir::Files)) {
+        const DbfFile in = DbfFile::open(source.filePath(name));
+        DbfFieldDefs defs;
+        for (const DbfField& field : in.fields())
+            defs.push_back({field.name, field.type, field.length, field.decimals});
+        DbfFile out = DbfFile::create(to + QLatin1Char('/') + name, defs, codepage::kMarkCp866);
+        out.setDurable(false);
+        QByteArray read(in.recordLength(), ' ');
+        for (std::int64_t r = 0; r < in.recordCount(); ++r) {
+            in.readRecord(r, read.data());
+            QByteArray written = dbfvalue::blankRecord(out.fields(), out.recordLength());
+            for (std::size_t f = 0; f < in.fields().size(); ++f) {
+                dbfvalue::writeValue(out.fields()[f], written.data(),
+                                     dbfvalue::readValue(in.fields()[f], read.constData(), in.codec()), out.codec());
+            }
+            const std::int64_t at = out.appendRecord(written.constData());
+            if (read[0] == '*')
+                out.setDeleted(at, true);
+        }
+    }
+}
+
 inline QByteArray rawField(const DbfFile& f, std::int64_t index, const QString& field)
 {
     QByteArray rec(f.recordLength(), '\0');
