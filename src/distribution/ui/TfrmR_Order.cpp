@@ -269,7 +269,8 @@ void TfrmR_Order::fillNumberList()
 }
 
 // The header field being typed is taken first, as leaving it would take it:
-// a command started by a key or the toolbar then sees what is shown.
+// a command started by a key or the toolbar then sees what is shown, and New
+// keeps the territory typed and the date of the order it leaves.
 void TfrmR_Order::takeHeaderField()
 {
     QWidget* focused = QApplication::focusWidget();
@@ -288,6 +289,7 @@ void TfrmR_Order::takeHeaderField()
 void TfrmR_Order::acNewExecute()
 {
     ui->cxGrid1->finishEditing();
+    takeHeaderField();
     m_register.startNew(QDate::currentDate());
     showHeader();
     ui->cxAccount->setFocus();
