@@ -60,8 +60,11 @@ TfrmFndR_Docum::TfrmFndR_Docum(QWidget* parent)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9 ]*[.,]?[0-9]{0,2}"))));
     connect(ui->cbSK, &ButtonEdit::editingLeft, this, &TfrmFndR_Docum::cbSKExit);
     connect(ui->cbSK, &ButtonEdit::buttonClicked, this, &TfrmFndR_Docum::pickFund);
-    connect(ui->aAccount, &ButtonEdit::buttonClicked, this,
-            [this] { ui->aAccount->setText(SelectAccount(ui->aAccount->text())); });
+    connect(ui->aAccount, &ButtonEdit::buttonClicked, this, [this] {
+        // The account list is the fund's: a fund being typed is left first.
+        leaveFund();
+        ui->aAccount->setText(SelectAccount(ui->aAccount->text()));
+    });
     // Enter in a field goes on to the next one.
     for (QWidget* field :
          std::initializer_list<QWidget*>{ui->cbPeriod, ui->cbSel, ui->stDa, ui->FinDA, ui->cbSK, ui->aAccount, ui->Ndoc,
@@ -175,8 +178,18 @@ SearchFilters TfrmFndR_Docum::filters() const
     return f;
 }
 
+// The tool buttons take no focus, and a key leaves it where it is: a fund
+// being typed is left first, as Tab leaves it, so that an emptied field
+// searches fund 0 and the accounts follow the fund shown.
+void TfrmFndR_Docum::leaveFund()
+{
+    if (focusWidget() == ui->cbSK)
+        cbSKExit();
+}
+
 void TfrmFndR_Docum::acExecExecute()
 {
+    leaveFund();
     QString status;
     const int kind = ui->cbPeriod->currentIndex();
     if (m_search.search(activeKind(), kind < 0 ? std::nullopt : std::optional(PeriodKind(kind)),

@@ -34,6 +34,8 @@ private:
     void cbPeriodChanged(int index);
     void cbSelChanged(int index);
     void cbSKExit();
+    // Leaves the fund field when it holds the focus.
+    void leaveFund();
     void acExecExecute();
     void pickFund();
     SearchFilters filters() const;
