@@ -425,7 +425,10 @@ TEST_F(TfrmR_DistribTest, ACommandTakesTheNumberOrDateBeingTypedFirst)
     struct Case {
         const char* road;
         Start start;
-        int number;  // typed into the number field; 0: a date is typed instead
+        // Typed into the number field; 0: the date 01.04.2025 is typed
+        // instead, -1: "31" over the day of 18.02.2025, which shows
+        // 03.1.2025 while the month's second digit may follow.
+        int number;
         QStringList current;
         QStringList archive;
         QStringList told;
@@ -437,6 +440,7 @@ TEST_F(TfrmR_DistribTest, ACommandTakesTheNumberOrDateBeingTypedFirst)
     const Case cases[] = {
         {"F9", f9, 8, {eighth, eighth}, {first, third, third}, {}},
         {"F9", f9, 0, {" 3|2025-04-01", " 3|2025-04-01"}, {first}, {}},
+        {"F9", f9, -1, {" 3|2025-01-03", " 3|2025-01-03"}, {first}, {}},
         {"F9", f9, 1, {third, third}, {first, third, third}, {archivedNumber}},
         {"Новий", newButton, 8, {}, {first, third, third, eighth, eighth}, {}},
         {"Ctrl+N", ctrlN, 8, {}, {first, third, third, eighth, eighth}, {}},
@@ -452,15 +456,22 @@ TEST_F(TfrmR_DistribTest, ACommandTakesTheNumberOrDateBeingTypedFirst)
         testsupport::writeFile(demo.file(kVdd), currentAsMade);
         open();
         QWidget* field = nullptr;
-        if (c.number != 0) {
+        if (c.number > 0) {
             auto* number = child<QSpinBox>("BaseNum");
             number->setFocus();
             number->setValue(c.number);
             field = number;
         } else {
-            child<QDateEdit>("cxDagl")->setFocus();
-            child<QDateEdit>("cxDagl")->setDate(typedDate);
-            field = child<QDateEdit>("cxDagl");
+            auto* date = child<QDateEdit>("cxDagl");
+            date->setFocus();
+            if (c.number == 0) {
+                date->setDate(typedDate);
+            } else {
+                date->setDate(QDate(2025, 2, 18));
+                date->setSelectedSection(QDateTimeEdit::DaySection);
+                QTest::keyClicks(date, QStringLiteral("31"));
+            }
+            field = date;
         }
         c.start(*form, field);
         EXPECT_EQ(records(kVdd, {QStringLiteral("NRGL"), QStringLiteral("DAGL")}), c.current);

@@ -241,6 +241,38 @@ TEST_F(TfrmR_OrderTest, NewTakesTheTerritoryOrDateBeingTypedFirst)
     }
 }
 
+// F9 pressed while the order's date is being typed takes the date the field
+// shows once left: a half-typed date ("03.1.2009", the month's second digit
+// may follow) goes onto the order's lines, not the last whole one.
+TEST_F(TfrmR_OrderTest, TheLoadTakesTheDateBeingTyped)
+{
+    addLine({{QStringLiteral("NRGL"), QStringLiteral("12")}});
+    addLine();  // order 3, the last line
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"31", " 12|2009-01-03"},
+        {"4", " 12|2009-02-04"},
+    };
+    open();
+    child<QToolButton>("bNew")->click();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeNumber(QStringLiteral("12"));
+        ASSERT_EQ(view()->model()->rowCount(), 1);
+        activate(*form);
+        date()->setFocus();
+        date()->setDate(QDate(2009, 2, 18));
+        date()->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(date(), QLatin1String(c.typed));
+        QTest::keyClick(date(), Qt::Key_F9);
+        EXPECT_EQ(records({"NRGL", "DAGL"}).value(0), QLatin1String(c.stored));
+        EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
+    }
+}
+
 TEST_F(TfrmR_OrderTest, CellsAreCorrectedInTheTableAndLinesMarkedAndDeleted)
 {
     addLine();

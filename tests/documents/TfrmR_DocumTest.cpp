@@ -461,6 +461,43 @@ TEST_F(RegisterWindowTest, ACommandLeavesTheFundOrAccountBeingTypedFirst)
     }
 }
 
+// "Завантажити" clicked while the day is being typed loads the day the
+// field shows once left: a half-typed date ("03.1.2026", the month's second
+// digit may follow) is that date, not the last whole one the picker held.
+TEST_F(RegisterWindowTest, TheLoadTakesTheDayBeingTyped)
+{
+    addOrder(QStringLiteral("1"), QDate(2026, 1, 3), 6);
+    addOrder(QStringLiteral("2"), QDate(2026, 2, 4), 6);
+    addOrder(QStringLiteral("3"), QDate(2026, 2, 18), 6);
+    struct Case {
+        int erased;  // characters of the day erased first
+        const char* typed;
+        const char* loaded;  // the number of the order loaded
+    };
+    const Case cases[] = {
+        {0, "31", "1"},
+        {0, "4", "2"},
+        {2, "", "3"},
+    };
+    child<ButtonEdit>("aAccount")->setText(generalAccount());
+    auto* day = child<QDateEdit>("stDa");
+    const MemTable& orders = form.documents().bufferOf(DocumentTable::PaymentOrders);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        day->setDate(QDate(2026, 2, 18));
+        day->setFocus();
+        day->setSelectedSection(QDateTimeEdit::DaySection);
+        for (int i = 0; i < c.erased; ++i)
+            QTest::keyClick(day, Qt::Key_Backspace);
+        QTest::keyClicks(day, QLatin1String(c.typed));
+        auto* bar = child<CommandBar>("toolBar");
+        QTest::mouseClick(bar->widgetForAction(child<QAction>("acExec")), Qt::LeftButton);
+        ASSERT_EQ(orders.rowCount(), 1);
+        EXPECT_EQ(orders.value(0, u"ND").toString().trimmed(), QLatin1String(c.loaded));
+        EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
+    }
+}
+
 TEST_F(RegisterWindowTest, HelpOfTheActiveTab)
 {
     QStringList opened;

@@ -409,6 +409,7 @@ void TfrmR_Distrib::acDeleteExecute()
 bool TfrmR_Distrib::takeHeaderField()
 {
     QWidget* focused = QApplication::focusWidget();
+    TakeTypedValue(focused);
     if (focused == ui->BaseNum)
         return numberLeft();
     if (focused == ui->cxDagl)

@@ -274,6 +274,7 @@ void TfrmR_Order::fillNumberList()
 void TfrmR_Order::takeHeaderField()
 {
     QWidget* focused = QApplication::focusWidget();
+    TakeTypedValue(focused);
     if (focused == ui->cxNrgl || focused == ui->cxNrgl->lineEdit())
         m_register.setNumberText(ui->cxNrgl->currentText());
     else if (focused == ui->cxDagl)
