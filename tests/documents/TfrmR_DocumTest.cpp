@@ -455,8 +455,12 @@ TEST_F(RegisterWindowTest, ACommandLeavesTheFundOrAccountBeingTypedFirst)
             const MemTable& funds = dm().dxMemR_SK;
             const int fund = rowWhere(funds, QStringLiteral("SK"), c.fundShown);
             ASSERT_GE(fund, 0);
-            EXPECT_EQ(testsupport::child<ButtonEdit>(window, "cbSK")->text(),
+            auto* shown = testsupport::child<ButtonEdit>(window, "cbSK");
+            EXPECT_EQ(shown->text(),
                       QString::number(c.fundShown) + u'-' + funds.value(fund, u"NSK").toString().trimmed());
+            // The code and name reformatted show from their start.
+            if (field == shown)
+                EXPECT_EQ(shown->cursorPosition(), 0);
         }
     }
 }

@@ -351,6 +351,9 @@ void TfrmR_Docum::cbSKExit()
         const QSignalBlocker blockFund(ui->cbSK);
         const QSignalBlocker blockAccount(ui->aAccount);
         ui->cbSK->setText(shown);
+        // The fund's code and name show from their start, also while the
+        // field keeps the focus (a command left it).
+        ui->cbSK->setCursorPosition(0);
         ui->aAccount->clear();
     }
     applyMenus();
