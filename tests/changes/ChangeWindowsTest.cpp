@@ -378,6 +378,52 @@ TEST_F(ChangeWindowsTest, OnlyARowWhoseCodeIsZeroShowsTheDeletedImage)
     EXPECT_FALSE(shownDeleted(added));
 }
 
+// The other receipts' button takes no focus: the code being typed is left
+// first, as Tab leaves it, and a code the field refuses opens no dialog, so
+// no receipt is itemised under it.
+TEST_F(ChangeWindowsTest, TheOtherReceiptsButtonLeavesTheCodeBeingTypedFirst)
+{
+    WritableProgram().Vrosp = QStringLiteral("інд.");
+    struct Case {
+        const char* kekv;
+        QStringList told;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"2240", {}, true},
+        {"2241", {QStringLiteral("Введений КЕКВ відсутній в довіднику!")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kekv);
+        TfrmR_KoshtZm window(AskBasisText, day);
+        open(window);
+        child<QAction>(window, "acExec")->trigger();
+        bool opened = false;
+        onNextModal([&](QWidget* dialog) {
+            type(*dialog, "cxNdov", QStringLiteral("12"));
+            type(*dialog, "cxKpk", QStringLiteral("2301040"));
+            type(*dialog, "cxKpol", QStringLiteral("104512"));
+            type(*dialog, "cxKekv", QLatin1String(c.kekv));
+            sink.takeTexts();
+            QTimer::singleShot(0, [&opened, dialog] {
+                QWidget* receipts = QApplication::activeModalWidget();
+                opened = receipts && receipts != dialog;
+                if (opened)
+                    receipts->close();
+            });
+            QTest::mouseClick(child<QToolButton>(*dialog, "SpeedButton1"), Qt::LeftButton);
+            // Where nothing opened, the look above runs now.
+            QCoreApplication::processEvents();
+            EXPECT_EQ(sink.takeTexts(), c.told);
+            if (!c.opens)
+                EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(*dialog, "cxKekv"));
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        QTest::keyClick(&window, Qt::Key_Insert);
+        EXPECT_EQ(opened, c.opens);
+    }
+}
+
 TEST_F(ChangeWindowsTest, TheOtherReceiptsOfARowRaiseItsOtherReceiptsAndSpecialFund)
 {
     WritableProgram().Vrosp = QStringLiteral("інд.");

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -247,6 +248,77 @@ TEST(EntryDialog, ASaveFromARefusedFieldShowsOneBox)
         c.save(form);
         EXPECT_EQ(form.saves, 1);
         EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A form whose save keeps the date its picker holds.
+class DatedForm : public EntryDialog {
+public:
+    DatedForm() : EntryDialog(nullptr)
+    {
+        auto* layout = new QVBoxLayout(this);
+        date = new QDateEdit(this);
+        date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        save = new QPushButton(QStringLiteral("&Зберегти"), this);
+        auto* clear = new QPushButton(QStringLiteral("Очистити"), this);
+        auto* close = new QPushButton(QStringLiteral("Закрити"), this);
+        layout->addWidget(date);
+        for (QPushButton* b : {save, clear, close}) {
+            b->setAutoDefault(false);
+            layout->addWidget(b);
+        }
+        prepareFields();
+        bindButtons(
+            save, clear, close, [this] { saved = DateOf(date); }, [] {});
+    }
+    QDateEdit* date;
+    QPushButton* save;
+    QDate saved;
+};
+
+// A date half typed into its picker ("03.1.2026": the month's second digit
+// may follow) is saved as the date the field shows once left, by the button
+// and by F4 alike; a day emptied goes back to the last whole date.
+TEST(EntryDialog, ASaveTakesTheDateAsTypedInThePicker)
+{
+    testsupport::app();
+    struct Way {
+        const char* name;
+        std::function<void(DatedForm&)> save;
+    };
+    const Way ways[] = {
+        {"the button", [](DatedForm& f) { QTest::mouseClick(f.save, Qt::LeftButton); }},
+        {"F4", [](DatedForm& f) { QTest::keyClick(f.date, Qt::Key_F4); }},
+    };
+    struct Case {
+        int erased;  // characters of the day erased first
+        const char* typed;
+        QDate saved;
+    };
+    const Case cases[] = {
+        {0, "31", QDate(2026, 1, 3)},
+        {0, "4", QDate(2026, 2, 4)},
+        {2, "", QDate(2026, 2, 18)},
+    };
+    for (const Way& way : ways) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(way.name) + ' ' + c.typed);
+            DatedForm form;
+            if (!activated(form))
+                GTEST_SKIP() << "the platform gives the window no focus";
+            form.date->setDate(QDate(2026, 2, 18));
+            form.date->setFocus();
+            form.date->setSelectedSection(QDateTimeEdit::DaySection);
+            for (int i = 0; i < c.erased; ++i)
+                QTest::keyClick(form.date, Qt::Key_Backspace);
+            QTest::keyClicks(form.date, QLatin1String(c.typed));
+            way.save(form);
+            EXPECT_EQ(form.saved, c.saved);
+        }
     }
 }
 

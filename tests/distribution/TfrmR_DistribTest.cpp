@@ -37,6 +37,9 @@
 #include <QTextBrowser>
 #include <QToolButton>
 
+#include <functional>
+#include <string>
+
 namespace {
 
 const QString kVdd = QStringLiteral("Vdd.dbf");
@@ -399,6 +402,83 @@ TEST_F(TfrmR_DistribTest, TheNumberFieldRefusesZeroAndArchivedNumbers)
     child<QDateEdit>("cxDagl")->setFocus();
     EXPECT_EQ(records(kVdd, {QStringLiteral("NRGL")}), QStringList({QStringLiteral(" 8"), QStringLiteral(" 8")}));
     EXPECT_TRUE(sink.texts().isEmpty());
+}
+
+// The load (F9), New (its button and Ctrl+N) and a document from the
+// archive's list, started while the number or the date is being typed,
+// first take the field as leaving it does: the document is renumbered or
+// redated, and archived, under what the field shows; a number the field
+// refuses starts nothing.
+TEST_F(TfrmR_DistribTest, ACommandTakesTheNumberOrDateBeingTypedFirst)
+{
+    using Start = std::function<void(TfrmR_Distrib&, QWidget * field)>;
+    const Start f9 = [](TfrmR_Distrib&, QWidget* field) { QTest::keyClick(field, Qt::Key_F9); };
+    const Start newButton = [](TfrmR_Distrib& w, QWidget*) {
+        QTest::mouseClick(testsupport::child<QToolButton>(w, "bNew"), Qt::LeftButton);
+    };
+    const Start ctrlN = [](TfrmR_Distrib&, QWidget* field) { QTest::keyClick(field, Qt::Key_N, Qt::ControlModifier); };
+    const Start archived = [](TfrmR_Distrib& w, QWidget*) {
+        testsupport::child<QMenu>(w, "pmArchive")->actions().at(0)->trigger();
+    };
+    const QString archivedNumber = QStringLiteral("Розподіл за № 1 існує в архівній базі розподілів! Введіть інший "
+                                                  "номер розподілу.");
+    struct Case {
+        const char* road;
+        Start start;
+        // Typed into the number field; 0: the date 01.04.2025 is typed
+        // instead, -1: "31" over the day of 18.02.2025, which shows
+        // 03.1.2025 while the month's second digit may follow.
+        int number;
+        QStringList current;
+        QStringList archive;
+        QStringList told;
+    };
+    // A number changed archives the document under its old number first.
+    const QString first = QStringLiteral(" 1|2025-03-10");
+    const QString third = QStringLiteral(" 3|2025-03-10");
+    const QString eighth = QStringLiteral(" 8|2025-03-10");
+    const Case cases[] = {
+        {"F9", f9, 8, {eighth, eighth}, {first, third, third}, {}},
+        {"F9", f9, 0, {" 3|2025-04-01", " 3|2025-04-01"}, {first}, {}},
+        {"F9", f9, -1, {" 3|2025-01-03", " 3|2025-01-03"}, {first}, {}},
+        {"F9", f9, 1, {third, third}, {first, third, third}, {archivedNumber}},
+        {"Новий", newButton, 8, {}, {first, third, third, eighth, eighth}, {}},
+        {"Ctrl+N", ctrlN, 8, {}, {first, third, third, eighth, eighth}, {}},
+        {"Ctrl+N", ctrlN, 0, {}, {first, " 3|2025-04-01", " 3|2025-04-01"}, {}},
+        {"the archive", archived, 8, {first}, {first, third, third, eighth, eighth}, {}},
+    };
+    const QDate typedDate(2025, 4, 1);
+    const QByteArray archiveAsMade = testsupport::readFile(demo.file(QStringLiteral("VddArh.dbf")));
+    const QByteArray currentAsMade = testsupport::readFile(demo.file(kVdd));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.road) + ' ' + std::to_string(c.number));
+        testsupport::writeFile(demo.file(QStringLiteral("VddArh.dbf")), archiveAsMade);
+        testsupport::writeFile(demo.file(kVdd), currentAsMade);
+        open();
+        QWidget* field = nullptr;
+        if (c.number > 0) {
+            auto* number = child<QSpinBox>("BaseNum");
+            number->setFocus();
+            number->setValue(c.number);
+            field = number;
+        } else {
+            auto* date = child<QDateEdit>("cxDagl");
+            date->setFocus();
+            if (c.number == 0) {
+                date->setDate(typedDate);
+            } else {
+                date->setDate(QDate(2025, 2, 18));
+                date->setSelectedSection(QDateTimeEdit::DaySection);
+                QTest::keyClicks(date, QStringLiteral("31"));
+            }
+            field = date;
+        }
+        c.start(*form, field);
+        EXPECT_EQ(records(kVdd, {QStringLiteral("NRGL"), QStringLiteral("DAGL")}), c.current);
+        EXPECT_EQ(records(QStringLiteral("VddArh.dbf"), {QStringLiteral("NRGL"), QStringLiteral("DAGL")}), c.archive);
+        EXPECT_EQ(sink.takeTexts(), c.told);
+        form.reset();
+    }
 }
 
 TEST_F(TfrmR_DistribTest, OnAnUnreadableDistributionTheButtonsChangeNothing)

@@ -37,6 +37,8 @@
 #include <QTextBrowser>
 #include <QToolButton>
 
+#include <string>
+
 namespace {
 
 using testsupport::child;
@@ -182,6 +184,93 @@ TEST_F(TfrmR_OrderTest, ADateLeftAfterNewGoesOntoTheLinesOfTheLoadedOrder)
     ASSERT_TRUE(ini.load());
     EXPECT_EQ(ini.readString(QStringLiteral("DBConnection"), QStringLiteral("NameTer"), {}),
               QStringLiteral("м. Фастів"));
+}
+
+// New, by its button or Ctrl+N, started while the territory or the date is
+// being typed takes the field first, as leaving it does: the territory goes
+// into the settings and stays, the date goes onto the order being left.
+TEST_F(TfrmR_OrderTest, NewTakesTheTerritoryOrDateBeingTypedFirst)
+{
+    addLine({{QStringLiteral("NRGL"), QStringLiteral("12")}});
+    addLine();  // order 3, the last line
+    const QString territory = QStringLiteral("м. Фастів");
+    struct Case {
+        const char* road;
+        bool byKey;         // Ctrl+N in the field, else the button
+        const char* field;  // cxTer or cxDagl
+        QString savedTerritory;
+        QStringList lines;
+    };
+    const QString kyiv = QStringLiteral("Київська область");
+    const Case cases[] = {
+        {"the button", false, "cxTer", territory, {" 12|2009-03-05", " 3|2009-03-05"}},
+        {"Ctrl+N", true, "cxTer", territory, {" 12|2009-03-05", " 3|2009-03-05"}},
+        {"the button", false, "cxDagl", kyiv, {" 12|2009-04-01", " 3|2009-03-05"}},
+        {"Ctrl+N", true, "cxDagl", kyiv, {" 12|2009-04-01", " 3|2009-03-05"}},
+    };
+    const QString orders = demo.file(QStringLiteral("Order.dbf"));
+    const QByteArray ordersAsMade = testsupport::readFile(orders);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.road) + ' ' + c.field);
+        testsupport::writeFile(orders, ordersAsMade);
+        WritableProgram().NameTer = kyiv;
+        open();
+        child<QToolButton>("bNew")->click();
+        // Order 12 loaded, its lines dated as stored.
+        typeNumber(QStringLiteral("12"));
+        ASSERT_EQ(view()->model()->rowCount(), 1);
+        activate(*form);
+        QWidget* field = child<QWidget>(c.field);
+        field->setFocus();
+        if (auto* date = qobject_cast<QDateEdit*>(field)) {
+            date->setDate(QDate(2009, 4, 1));
+        } else {
+            auto* edit = static_cast<QLineEdit*>(field);
+            edit->selectAll();
+            edit->insert(territory);
+        }
+        if (c.byKey)
+            QTest::keyClick(field, Qt::Key_N, Qt::ControlModifier);
+        else
+            QTest::mouseClick(child<QToolButton>("bNew"), Qt::LeftButton);
+        EXPECT_EQ(Program().NameTer, c.savedTerritory);
+        EXPECT_EQ(child<QLineEdit>("cxTer")->text(), c.savedTerritory);
+        EXPECT_EQ(records({"NRGL", "DAGL"}), c.lines);
+        EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
+        form.reset();
+    }
+}
+
+// F9 pressed while the order's date is being typed takes the date the field
+// shows once left: a half-typed date ("03.1.2009", the month's second digit
+// may follow) goes onto the order's lines, not the last whole one.
+TEST_F(TfrmR_OrderTest, TheLoadTakesTheDateBeingTyped)
+{
+    addLine({{QStringLiteral("NRGL"), QStringLiteral("12")}});
+    addLine();  // order 3, the last line
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"31", " 12|2009-01-03"},
+        {"4", " 12|2009-02-04"},
+    };
+    open();
+    child<QToolButton>("bNew")->click();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeNumber(QStringLiteral("12"));
+        ASSERT_EQ(view()->model()->rowCount(), 1);
+        activate(*form);
+        date()->setFocus();
+        date()->setDate(QDate(2009, 2, 18));
+        date()->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(date(), QLatin1String(c.typed));
+        QTest::keyClick(date(), Qt::Key_F9);
+        EXPECT_EQ(records({"NRGL", "DAGL"}).value(0), QLatin1String(c.stored));
+        EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
+    }
 }
 
 TEST_F(TfrmR_OrderTest, CellsAreCorrectedInTheTableAndLinesMarkedAndDeleted)

@@ -6,6 +6,7 @@
 #include "support/WidgetSupport.h"
 
 #include "core/ui/ButtonEdit.h"
+#include "core/ui/CommandBar.h"
 #include "core/ui/MemGrid.h"
 #include "datamodule/Tdm.h"
 #include "documents/ui/TfrmR_Docum.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QSet>
@@ -25,6 +27,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -336,6 +341,164 @@ TEST_F(RegisterWindowTest, EnterMarksARowAsADoubleClickDoes)
         EXPECT_EQ(byEnter, 4);
         EXPECT_EQ(enterAgain, 0);
         EXPECT_EQ(buffer.value(0, u"OP").toInt(), byEnter);
+    }
+}
+
+// What a command started while the fund or the account is being typed
+// tells, in order: the messages and, by name, the windows it opens (each
+// closed as soon as it shows).
+class ToldInOrder : public QObject {
+public:
+    ToldInOrder(testsupport::RecordingSink& sink, QWidget& form) : m_sink(sink), m_form(form)
+    {
+        qApp->installEventFilter(this);
+    }
+    QStringList take()
+    {
+        QStringList all = std::exchange(m_told, {});
+        return all + m_sink.takeTexts();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<QDialog*>(watched);
+        if (event->type() == QEvent::Show && window && window != &m_form && window->isWindow()) {
+            m_told << m_sink.takeTexts() << window->objectName();
+            QTimer::singleShot(0, window, &QDialog::reject);
+        }
+        return false;
+    }
+
+private:
+    testsupport::RecordingSink& m_sink;
+    QWidget& m_form;
+    QStringList m_told;
+};
+
+// The tool buttons take no focus, and a key or a menu item leaves it where
+// it is: a command started while the fund or the account is being typed
+// first leaves the field as Tab does. The fund is shown as code and name and
+// empties the account before the command reads them; an account missing
+// from the dictionary is told before the command's own message or window.
+TEST_F(RegisterWindowTest, ACommandLeavesTheFundOrAccountBeingTypedFirst)
+{
+    const QString unknown = QStringLiteral("рахунок 12345 не знайдено!\nзаповніть довідник Рахунки(видатки)");
+    const QString noAccount = QStringLiteral("Не вказано рахунок платника!");
+    const QString noParameters = QStringLiteral("Потрібно задати правильні параметри відбору!");
+    const QString wrongAccount = QStringLiteral("Не вказано або невірний рахунок платника!");
+    struct Road {
+        const char* name;
+        int tab;
+        std::function<void(TfrmR_Docum&, QWidget* field)> start;
+        // What the command tells after the field: on the account 12345, and
+        // without an account.
+        QStringList onUnknown;
+        QStringList withoutAccount;
+    };
+    const auto click = [](TfrmR_Docum& window, const char* action) {
+        auto* bar = testsupport::child<CommandBar>(window, "toolBar");
+        QTest::mouseClick(bar->widgetForAction(testsupport::child<QAction>(window, action)), Qt::LeftButton);
+    };
+    const Road roads[] = {
+        {"Завантажити", 0, [&](TfrmR_Docum& w, QWidget*) { click(w, "acExec"); }, {noParameters}, {noParameters}},
+        {"the add button",
+         0,
+         [](TfrmR_Docum& w, QWidget*) {
+             QTest::mouseClick(testsupport::child<QToolButton>(w, "bAdd"), Qt::LeftButton);
+         },
+         {wrongAccount},
+         {wrongAccount}},
+        {"Insert",
+         2,
+         [](TfrmR_Docum&, QWidget* field) { QTest::keyClick(field, Qt::Key_Insert); },
+         {QStringLiteral("TfrmPayOrder")},
+         {noAccount}},
+        {"the add menu",
+         2,
+         [](TfrmR_Docum& w, QWidget*) { testsupport::child<QMenu>(w, "PopupMenu5")->actions().at(0)->trigger(); },
+         {QStringLiteral("TfrmPayOrder")},
+         {noAccount}},
+        {"Залишки",
+         0,
+         [&](TfrmR_Docum& w, QWidget*) { click(w, "acZal"); },
+         {QStringLiteral("TfrmR_ZalDoc")},
+         {QStringLiteral("Для перегляду залишків зобов\"язань/фінзобов\"язань потрібно задати рахунок!")}},
+    };
+    struct Case {
+        const char* field;
+        const char* typed;
+        QStringList fieldTells;
+        bool accountLeft;  // true: the account 12345 stays; false: none is left
+        int fundShown;     // the fund the field then shows, as code "-" name
+    };
+    const Case cases[] = {
+        {"aAccount", "12345", {unknown}, true, 1},
+        {"cbSK", "2", {}, false, 2},
+    };
+    for (const Road& road : roads) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(road.name) + ' ' + c.field);
+            TfrmR_Docum window(nullptr, CommitmentWindowsOfRegister());
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(testsupport::waitActive(&window));
+            testsupport::child<QTabWidget>(window, "cxGrid1")->setCurrentIndex(road.tab);
+            auto* field = testsupport::child<ButtonEdit>(window, c.field);
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, QLatin1String(c.typed));
+            ToldInOrder told(sink, window);
+            road.start(window, field);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(told.take(), c.fieldTells + (c.accountLeft ? road.onUnknown : road.withoutAccount));
+            const MemTable& funds = dm().dxMemR_SK;
+            const int fund = rowWhere(funds, QStringLiteral("SK"), c.fundShown);
+            ASSERT_GE(fund, 0);
+            auto* shown = testsupport::child<ButtonEdit>(window, "cbSK");
+            EXPECT_EQ(shown->text(),
+                      QString::number(c.fundShown) + u'-' + funds.value(fund, u"NSK").toString().trimmed());
+            // The code and name reformatted show from their start.
+            if (field == shown)
+                EXPECT_EQ(shown->cursorPosition(), 0);
+        }
+    }
+}
+
+// "Завантажити" clicked while the day is being typed loads the day the
+// field shows once left: a half-typed date ("03.1.2026", the month's second
+// digit may follow) is that date, not the last whole one the picker held.
+TEST_F(RegisterWindowTest, TheLoadTakesTheDayBeingTyped)
+{
+    addOrder(QStringLiteral("1"), QDate(2026, 1, 3), 6);
+    addOrder(QStringLiteral("2"), QDate(2026, 2, 4), 6);
+    addOrder(QStringLiteral("3"), QDate(2026, 2, 18), 6);
+    struct Case {
+        int erased;  // characters of the day erased first
+        const char* typed;
+        const char* loaded;  // the number of the order loaded
+    };
+    const Case cases[] = {
+        {0, "31", "1"},
+        {0, "4", "2"},
+        {2, "", "3"},
+    };
+    child<ButtonEdit>("aAccount")->setText(generalAccount());
+    auto* day = child<QDateEdit>("stDa");
+    const MemTable& orders = form.documents().bufferOf(DocumentTable::PaymentOrders);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        day->setDate(QDate(2026, 2, 18));
+        day->setFocus();
+        day->setSelectedSection(QDateTimeEdit::DaySection);
+        for (int i = 0; i < c.erased; ++i)
+            QTest::keyClick(day, Qt::Key_Backspace);
+        QTest::keyClicks(day, QLatin1String(c.typed));
+        auto* bar = child<CommandBar>("toolBar");
+        QTest::mouseClick(bar->widgetForAction(child<QAction>("acExec")), Qt::LeftButton);
+        ASSERT_EQ(orders.rowCount(), 1);
+        EXPECT_EQ(orders.value(0, u"ND").toString().trimmed(), QLatin1String(c.loaded));
+        EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
     }
 }
 

@@ -194,9 +194,10 @@ TEST_F(EstimateRowWindows, TheOtherReceiptsDialogRaisesTheRowsOtherReceiptsToIts
         auto* button = child<QToolButton>(form, "SpeedButton1");
         ASSERT_TRUE(button->isVisible());
         EXPECT_EQ(button->toolTip(), QStringLiteral("Інші надходження ( інші доходи, фінансування )"));
-        // Without the codes the dialog does not open.
+        // Without the codes the dialog does not open: the programme code
+        // the form opens in is left first, and refused.
         button->click();
-        EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Попередньо потрібно заповнити дані кошторису!")});
+        EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Відсутній КПК!")});
 
         type(form, "cxKpk", QStringLiteral("2301040"));
         type(form, "cxKpol", QStringLiteral("104512"));
@@ -224,6 +225,52 @@ TEST_F(EstimateRowWindows, TheOtherReceiptsDialogRaisesTheRowsOtherReceiptsToIts
               QStringList{"KEKV=2250|SUTVI=700.00|SUTVSG=700.00"});
     // The names of the codes are read from copies beside the year tables.
     EXPECT_TRUE(QFile::exists(demo.file(QStringLiteral("kldoh.Dbf"))));
+}
+
+// The other receipts' button takes no focus: the code being typed is left
+// first, as Tab leaves it, and a code the field refuses opens no dialog, so
+// no receipt is itemised under it.
+TEST_F(EstimateRowWindows, TheOtherReceiptsButtonLeavesTheCodeBeingTypedFirst)
+{
+    WritableProgram().Vrosp = QStringLiteral("інд.");
+    chooseKind("1 - асигнування");  // makes Zvdbf_25.dbf
+    struct Case {
+        const char* kekv;
+        QStringList told;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"2250", {}, true},
+        {"2251", {QStringLiteral("Введений КЕКВ відсутній в довіднику!")}, false},
+        {"", {QStringLiteral("Відсутній КЕКВ!")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kekv);
+        ASSERT_TRUE(estimates.prepareAnnualRow());
+        bool opened = false;
+        whenShown([&](QWidget* w) {
+            QWidget& form = *w;
+            ASSERT_TRUE(focusable(form));
+            type(form, "cxKpk", QStringLiteral("2301040"));
+            type(form, "cxKpol", QStringLiteral("104512"));
+            type(form, "cxKekv", QLatin1String(c.kekv));
+            sink.takeTexts();
+            whenShown([&](QWidget* dialog) {
+                opened = dialog && dialog != &form;
+                if (opened)
+                    child<QPushButton>(*dialog, "BitBtn2")->click();
+            });
+            QTest::mouseClick(child<QToolButton>(form, "SpeedButton1"), Qt::LeftButton);
+            // Where nothing opened, the look above runs now.
+            QCoreApplication::processEvents();
+            EXPECT_EQ(sink.takeTexts(), c.told);
+            if (!c.opens)
+                EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(form, "cxKekv"));
+            child<QPushButton>(form, "bCancel")->click();
+        });
+        OpenEstimateRowForm(estimates, rows(), EditMode::Add);
+        EXPECT_EQ(opened, c.opens);
+    }
 }
 
 TEST_F(EstimateRowWindows, TheMonthlyFormTakesTheFundAndTheMonths)

@@ -285,6 +285,103 @@ TEST_F(ExchangeWindowsTest, SearchShowsCountSumAndCards)
     EXPECT_EQ(year, today.expected(year, [](const QDate& day) { return QString::number(day.year()); }));
 }
 
+// The search started while the fund is being typed (its tool button takes
+// no focus) first leaves the fund as Tab does: an emptied fund becomes 0
+// and is searched as such, a code shows with its name.
+TEST_F(ExchangeWindowsTest, TheSearchLeavesTheFundBeingTypedFirst)
+{
+    order("1", kDay, 100.0, QStringLiteral("35112002201011"));
+    dm().qrSelRSK.open();
+    dm().dxMemR_SK.copyFrom(dm().qrSelRSK.rows());
+    struct Case {
+        const char* typed;
+        const char* shown;  // the fund field afterwards
+        const char* status;
+    };
+    const Case cases[] = {
+        {"1", "1-Загальний фонд", "Кількість документів- 1 на суму- 100"},
+        {"", "0", "Кількість документів- 0 на суму- 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TfrmFndR_Docum window;
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(testsupport::waitActive(&window));
+        auto* period = window.findChild<QComboBox*>(QStringLiteral("cbPeriod"));
+        period->setCurrentIndex(4);
+        Q_EMIT period->activated(4);
+        window.findChild<QDateEdit*>(QStringLiteral("stDa"))->setDate(kDay);
+        window.findChild<QDateEdit*>(QStringLiteral("FinDA"))->setDate(kDay);
+        window.findChild<QTabWidget*>(QStringLiteral("pcDocuments"))->setCurrentIndex(2);
+        auto* fund = window.findChild<ButtonEdit*>(QStringLiteral("cbSK"));
+        fund->setFocus();
+        fund->selectAll();
+        fund->del();
+        QTest::keyClicks(fund, QLatin1String(c.typed));
+        const qsizetype told = messages().size();
+        QTest::mouseClick(window.findChild<QToolButton*>(QStringLiteral("tbExec")), Qt::LeftButton);
+        EXPECT_EQ(messages().mid(told), QStringList());
+        EXPECT_EQ(fund->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(window.statusText(), QString::fromUtf8(c.status));
+    }
+}
+
+// The export's load (F9 in the date field) and the search's button, started
+// while the day is being typed, take the day the field shows once left: a
+// half-typed date ("03.1.2024", the month's second digit may follow) is
+// that date, not the last whole one the picker held.
+TEST_F(ExchangeWindowsTest, TheExportAndTheSearchTakeTheDayBeingTyped)
+{
+    order("1", QDate(2024, 1, 3), 100.0);
+    order("2", QDate(2024, 2, 3), 200.0);
+    dm().qrSelRSK.open();
+    dm().dxMemR_SK.copyFrom(dm().qrSelRSK.rows());
+    struct Case {
+        const char* typed;
+        const char* found;  // the number of the order found
+    };
+    const Case cases[] = {{"31", "1"}, {"3", "2"}};
+    const auto type = [](QDateEdit* day, const char* typed) {
+        day->setFocus();
+        day->setDate(QDate(2024, 2, 18));
+        day->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(day, QLatin1String(typed));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        {
+            TfrmExpR_Docum window;
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(testsupport::waitActive(&window));
+            window.findChild<ButtonEdit*>(QStringLiteral("aAccount"))->setText(kPayer);
+            auto* day = window.findChild<QDateEdit*>(QStringLiteral("stDa"));
+            type(day, c.typed);
+            QTest::keyClick(day, Qt::Key_F9);
+            const MemTable& orders = window.exporter().buffers().of(DocumentPage::Payment);
+            ASSERT_EQ(orders.rowCount(), 1);
+            EXPECT_EQ(orders.value(0, u"ND").toString().trimmed(), QLatin1String(c.found));
+        }
+        {
+            TfrmFndR_Docum window;
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(testsupport::waitActive(&window));
+            auto* period = window.findChild<QComboBox*>(QStringLiteral("cbPeriod"));
+            period->setCurrentIndex(0);
+            Q_EMIT period->activated(0);
+            window.findChild<QTabWidget*>(QStringLiteral("pcDocuments"))->setCurrentIndex(2);
+            type(window.findChild<QDateEdit*>(QStringLiteral("stDa")), c.typed);
+            QTest::mouseClick(window.findChild<QToolButton*>(QStringLiteral("tbExec")), Qt::LeftButton);
+            auto* cards = window.findChild<DocumentCards*>(QStringLiteral("cvPayment"));
+            ASSERT_EQ(cards->model()->rowCount(), 1);
+            EXPECT_TRUE(cards->cardLines(0).value(0).startsWith(QStringLiteral("Документ № ") + QLatin1String(c.found)))
+                << cards->cardLines(0).value(0).toStdString();
+        }
+    }
+}
+
 // A card is as wide as its longest line where the window has room, so the
 // payer's account (an IBAN) and identification code show whole beside a
 // long name; where the window is too narrow, the name gives way, never the

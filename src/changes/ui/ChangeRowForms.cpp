@@ -174,6 +174,11 @@ QWidget* TfrmKoshtZmf::widgetOf(RowField field) const
 // The other receipts of the row, itemised; the row need not be saved first.
 void TfrmKoshtZmf::SpeedButton1Click()
 {
+    // The button takes no focus: a code or sum being typed is left first, as
+    // Tab leaves it, so that the receipts are not itemised under a code the
+    // field refuses.
+    if (!leaveFocusedField())
+        return;
     readFields();
     const std::optional<OtherReceiptsKey> key = m_entry.otherReceiptsKey();
     if (!key)

@@ -112,6 +112,7 @@ bool EntryDialog::leaveFocusedField()
 {
     // The window's own focus field: after a message box the window may not
     // be active again yet, and the application then names no focus widget.
+    TakeTypedValue(focusWidget());
     const auto check = m_leave.find(focusWidget());
     if (check == m_leave.end())
         return true;
@@ -193,6 +194,15 @@ void ShowDate(QDateEdit* edit, const QDate& date)
 QDate DateOf(const QDateEdit* edit)
 {
     return edit->date() == edit->minimumDate() ? QDate() : edit->date();
+}
+
+void TakeTypedValue(QWidget* field)
+{
+    auto* box = qobject_cast<QAbstractSpinBox*>(field);
+    if (!box && field)
+        box = qobject_cast<QAbstractSpinBox*>(field->parentWidget());
+    if (box)
+        box->interpretText();
 }
 
 void SetupOptionalDate(QLineEdit* edit)

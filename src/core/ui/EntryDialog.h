@@ -54,8 +54,8 @@ protected:
     void focusField(QWidget* field);
     // Runs the check of the field that holds the focus, as leaving it for a
     // button does: a save started by a key (F4) takes the value being typed
-    // the way "Зберегти" does. False when the check refused the value (it
-    // put the focus back or on another field).
+    // (TakeTypedValue) the way "Зберегти" does. False when the check refused
+    // the value (it put the focus back or on another field).
     bool leaveFocusedField();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,6 +89,12 @@ Money MoneyFromField(const QString& text);
 // (their minimum date stands for it) and read it back as a null date.
 void ShowDate(QDateEdit* edit, const QDate& date);
 QDate DateOf(const QDateEdit* edit);
+
+// A date picker or number box being typed in takes the text it shows, as
+// leaving it does: a half-typed date ("03.1.2026") becomes the date shown,
+// where the picker still holds the last whole date typed. Other widgets are
+// left as they are.
+void TakeTypedValue(QWidget* field);
 
 // A date field that may stay empty ("dd.mm.yyyy" typed into a line edit).
 void SetupOptionalDate(QLineEdit* edit);

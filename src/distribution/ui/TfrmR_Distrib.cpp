@@ -329,6 +329,8 @@ void TfrmR_Distrib::FillArchiveMenu()
 
 void TfrmR_Distrib::acNewExecute()
 {
+    if (!takeHeaderField())
+        return;
     m_register.startNew(QDate::currentDate());
     showHeader();
     FillArchiveMenu();
@@ -337,6 +339,8 @@ void TfrmR_Distrib::acNewExecute()
 
 void TfrmR_Distrib::acExecExecute()
 {
+    if (!takeHeaderField())
+        return;
     m_register.load(QDate::currentDate());
     showHeader();
     ui->cxGrid1->focusCurrentRow();
@@ -344,6 +348,8 @@ void TfrmR_Distrib::acExecExecute()
 
 void TfrmR_Distrib::archiveChosen(int item)
 {
+    if (!takeHeaderField())
+        return;
     m_register.loadFromArchive(item);
     showHeader();
     FillArchiveMenu();
@@ -396,11 +402,14 @@ void TfrmR_Distrib::acDeleteExecute()
 }
 
 // The header field being typed is taken first, as leaving it would take
-// it: a command started by a key or the toolbar then sees the number, date
-// and account shown. False when the number was refused.
+// it: a command started by a key, the toolbar or a menu (the load, New, a
+// document from the archive, the add and the order file) then sees the
+// number, date and account shown, and a document about to be replaced is
+// archived under the number shown. False when the number was refused.
 bool TfrmR_Distrib::takeHeaderField()
 {
     QWidget* focused = QApplication::focusWidget();
+    TakeTypedValue(focused);
     if (focused == ui->BaseNum)
         return numberLeft();
     if (focused == ui->cxDagl)

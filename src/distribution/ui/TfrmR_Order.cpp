@@ -269,10 +269,12 @@ void TfrmR_Order::fillNumberList()
 }
 
 // The header field being typed is taken first, as leaving it would take it:
-// a command started by a key or the toolbar then sees what is shown.
+// a command started by a key or the toolbar then sees what is shown, and New
+// keeps the territory typed and the date of the order it leaves.
 void TfrmR_Order::takeHeaderField()
 {
     QWidget* focused = QApplication::focusWidget();
+    TakeTypedValue(focused);
     if (focused == ui->cxNrgl || focused == ui->cxNrgl->lineEdit())
         m_register.setNumberText(ui->cxNrgl->currentText());
     else if (focused == ui->cxDagl)
@@ -288,6 +290,7 @@ void TfrmR_Order::takeHeaderField()
 void TfrmR_Order::acNewExecute()
 {
     ui->cxGrid1->finishEditing();
+    takeHeaderField();
     m_register.startNew(QDate::currentDate());
     showHeader();
     ui->cxAccount->setFocus();

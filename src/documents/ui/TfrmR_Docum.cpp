@@ -20,6 +20,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <functional>
+
 TfrmR_Docum* frmR_Docum = nullptr;
 
 
@@ -45,13 +47,20 @@ TfrmR_Docum::TfrmR_Docum(QWidget* parent, RegisterCommitmentWindows commitments)
     connect(ui->cbSel, &QComboBox::currentIndexChanged, this, &TfrmR_Docum::cbSelChange);
     connect(ui->stDa, &QDateEdit::dateChanged, this, [this](const QDate& d) { m_register.period().setStart(d); });
     connect(ui->FinDA, &QDateEdit::dateChanged, this, [this](const QDate& d) { m_register.period().setEnd(d); });
+    // The fund and the account are checked when the focus leaves them for
+    // another control of the window, or when a command starts meanwhile
+    // (leavingFirst); leaving for a dialog or a message checks nothing.
     connect(ui->cbSK, &QLineEdit::textChanged, this, &TfrmR_Docum::cbSKChange);
-    connect(ui->cbSK, &ButtonEdit::editingLeft, this, &TfrmR_Docum::cbSKExit);
+    onLeave(ui->cbSK, [this] { cbSKExit(); });
     connect(ui->cbSK, &ButtonEdit::buttonClicked, this, [this] { ui->cbSK->setText(SelectFund(ui->cbSK->text())); });
     connect(ui->aAccount, &QLineEdit::textChanged, this, &TfrmR_Docum::aAccountChange);
-    connect(ui->aAccount, &ButtonEdit::editingLeft, this, [this] { m_register.accountLeft(); });
-    connect(ui->aAccount, &ButtonEdit::buttonClicked, this,
-            [this] { ui->aAccount->setText(SelectAccount(ui->aAccount->text())); });
+    onLeave(ui->aAccount, [this] { m_register.accountLeft(); });
+    connect(ui->aAccount, &ButtonEdit::buttonClicked, this, [this] {
+        // The account list is the fund's: a fund being typed is left first.
+        if (focusWidget() == ui->cbSK && !leaveFocusedField())
+            return;
+        ui->aAccount->setText(SelectAccount(ui->aAccount->text()));
+    });
     connect(ui->cxGrid1, &QTabWidget::currentChanged, this, &TfrmR_Docum::cxGrid1ActiveTabChanged);
 }
 
@@ -65,6 +74,16 @@ TfrmR_Docum::~TfrmR_Docum()
 
 void TfrmR_Docum::createActions()
 {
+    // The tool buttons take no focus, and a key or a menu item leaves the
+    // focus where it is: every command but Вихід first leaves the fund or
+    // the account being typed, as Tab would, so that it works on the value
+    // checked and shown, and its own message follows the field's.
+    const auto leavingFirst = [this](std::function<void()> run) {
+        return [this, run = std::move(run)] {
+            if (leaveFocusedField())
+                run();
+        };
+    };
     addCommands({
         {&acExec,
          "acExec",
@@ -72,78 +91,81 @@ void TfrmR_Docum::createActions()
          QStringLiteral("Завантажити"),
          {},
          QStyle::SP_BrowserReload,
-         [this] { acExecExecute(); }},
+         leavingFirst([this] { acExecExecute(); })},
         {&acInsertItemUF, "acInsertItemUF", QStringLiteral("Додати запис до реєстру "),
          QStringLiteral("Додати запис до реєстру"), QKeySequence(Qt::CTRL | Qt::Key_Insert), QStyle::SP_CustomBase,
-         [this] { acInsertItemUFExecute(); }},
+         leavingFirst([this] { acInsertItemUFExecute(); })},
         {&acInsertItem, "acInsertItem", QStringLiteral("за видатками"), QStringLiteral("Додати ПД за видатками"),
-         QKeySequence(Qt::Key_Insert), QStyle::SP_CustomBase, [this] { newOrder(DocumentKind::ExpenditureOrder); }},
+         QKeySequence(Qt::Key_Insert), QStyle::SP_CustomBase,
+         leavingFirst([this] { newOrder(DocumentKind::ExpenditureOrder); })},
         {&acInsertItem2, "acInsertItem2", QStringLiteral("за рахунками інших клієнтів"),
          QStringLiteral("Додати ПД за рахунками інших клієнтів"), QKeySequence(Qt::CTRL | Qt::Key_V),
-         QStyle::SP_CustomBase, [this] { newOrder(DocumentKind::OtherClientsOrder); }},
+         QStyle::SP_CustomBase, leavingFirst([this] { newOrder(DocumentKind::OtherClientsOrder); })},
         {&acInsertItem1, "acInsertItem1", QStringLiteral("за виплатою готівки"),
          QStringLiteral("Додати ПД виплатою готівки"), QKeySequence(Qt::CTRL | Qt::Key_W), QStyle::SP_CustomBase,
-         [this] { newOrder(DocumentKind::CashOrder); }},
+         leavingFirst([this] { newOrder(DocumentKind::CashOrder); })},
         {&acInsertItem3, "acInsertItem3", QStringLiteral("за міжбюджетними трансфертами"),
          QStringLiteral("Додати ПД за міжбюджетними трансфертами"), QKeySequence(Qt::CTRL | Qt::Key_H),
-         QStyle::SP_CustomBase, [this] { newOrder(DocumentKind::TransferOrder); }},
+         QStyle::SP_CustomBase, leavingFirst([this] { newOrder(DocumentKind::TransferOrder); })},
         {&acUpdate, "acUpdate", QStringLiteral("&Змінити"), QStringLiteral("Змінити"),
-         QKeySequence(Qt::CTRL | Qt::Key_Return), QStyle::SP_FileDialogDetailedView, [this] { acUpdateExecute(); }},
+         QKeySequence(Qt::CTRL | Qt::Key_Return), QStyle::SP_FileDialogDetailedView,
+         leavingFirst([this] { acUpdateExecute(); })},
         {&acEnable,
          "acEnable",
          QStringLiteral("&Відмітити"),
          QStringLiteral("Відмітити"),
          {},
          QStyle::SP_DialogApplyButton,
-         [this] { m_register.toggleMark(); }},
+         leavingFirst([this] { m_register.toggleMark(); })},
         {&acEnableAll,
          "acEnableAll",
          QStringLiteral("Відмітити всі записи "),
          QStringLiteral("Відмітити всі записи "),
          {},
          QStyle::SP_DialogYesButton,
-         [this] { m_register.markAll(); }},
+         leavingFirst([this] { m_register.markAll(); })},
         {&acRecallAll,
          "acRecallAll",
          QStringLiteral("Зняти відмітку з записів "),
          QStringLiteral("Зняти відмітку з записів "),
          {},
          QStyle::SP_DialogResetButton,
-         [this] { m_register.unmarkAll(); }},
+         leavingFirst([this] { m_register.unmarkAll(); })},
         {&acDelete, "acDelete", QStringLiteral("&Вилучити"), QStringLiteral("Вилучити"),
-         QKeySequence(Qt::CTRL | Qt::Key_Delete), QStyle::SP_TrashIcon, [this] { m_register.deleteMarkedOrCurrent(); }},
+         QKeySequence(Qt::CTRL | Qt::Key_Delete), QStyle::SP_TrashIcon,
+         leavingFirst([this] { m_register.deleteMarkedOrCurrent(); })},
         {&acPrintPd, "acPrintPd", QStringLiteral("Друк ПД"), QStringLiteral("Друк платіжного документу"),
-         QKeySequence(Qt::CTRL | Qt::Key_P), QStyle::SP_CustomBase, [this] { acPrintPdExecute(); }},
+         QKeySequence(Qt::CTRL | Qt::Key_P), QStyle::SP_CustomBase, leavingFirst([this] { acPrintPdExecute(); })},
         {&acExcel,
          "acExcel",
          QString(),
          QStringLiteral("Записати документи в таблицю Excel"),
          {},
          QStyle::SP_DialogSaveButton,
-         [this] {
+         leavingFirst([this] {
              Excel_Export_3(this, m_register.bufferOf(DocumentTable::LegalCommitments),
                             m_register.bufferOf(DocumentTable::FinCommitments),
                             m_register.bufferOf(DocumentTable::PaymentOrders));
-         }},
+         })},
         {&acZal,
          "acZal",
          QStringLiteral("Залишки"),
          QStringLiteral("Залишки зобов\"язань/фінансових зобов\"язань"),
          {},
          QStyle::SP_CustomBase,
-         [this] {
+         leavingFirst([this] {
              const int kind = m_register.prepareBalances();
              showDates();
              if (kind != 0 && m_commitments.showBalances)
                  m_commitments.showBalances(m_register, kind);
-         }},
+         })},
         {&acHelp,
          "acHelp",
          QStringLiteral("Допомога"),
          QString(),
          {},
          QStyle::SP_DialogHelpButton,
-         [this] { acHelpExecute(); }},
+         leavingFirst([this] { acHelpExecute(); })},
         {&acExit, "acExit", QString(), QStringLiteral("Вихід"), {}, QStyle::SP_DialogCloseButton, [this] { reject(); }},
         // The name of the payment order save. Only the order dialogs store
         // an order, each through DocumentRegister::savePaymentOrder with the
@@ -329,6 +351,9 @@ void TfrmR_Docum::cbSKExit()
         const QSignalBlocker blockFund(ui->cbSK);
         const QSignalBlocker blockAccount(ui->aAccount);
         ui->cbSK->setText(shown);
+        // The fund's code and name show from their start, also while the
+        // field keeps the focus (a command left it).
+        ui->cbSK->setCursorPosition(0);
         ui->aAccount->clear();
     }
     applyMenus();

@@ -20,7 +20,9 @@ class TfrmR_Docum;
 // commitments, financial commitments and payment orders of one payer
 // account, fund and period on three tabs, with the load, marks, deletion,
 // the print of the current order and the entry dialogs. The window binds its
-// controls and commands to DocumentRegister, which holds the logic.
+// controls and commands to DocumentRegister, which holds the logic. A
+// command started while the fund or the account is being typed, by a key, a
+// tool button or a menu, first leaves that field as Tab would.
 //
 // While the register is open, frmR_Docum points to it. Entry dialogs read
 // the register's parameters and call its save routines through

@@ -124,6 +124,11 @@ void TfrmKosht::showSums()
 
 void TfrmKosht::SpeedButton1Click()
 {
+    // The button takes no focus: a code or sum being typed is left first, as
+    // Tab leaves it, so that the receipts are not itemised under a code the
+    // field refuses.
+    if (!leaveFocusedField())
+        return;
     readFields();
     const std::optional<OtherReceiptsKey> key = m_entry.otherReceiptsKey();
     if (!key)

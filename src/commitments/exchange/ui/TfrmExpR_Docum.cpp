@@ -5,6 +5,7 @@
 #include "commitments/exchange/ui/DocumentWindows.h"
 #include "commitments/exchange/ui/ExchangeDataModuleSources.h"
 #include "commitments/exchange/ui/ExchangeDialogs.h"
+#include "core/ui/EntryDialog.h"
 #include "core/ui/ExchangeSaveDialog.h"
 #include "reference/ui/Pickers.h"
 #include "ui_TfrmExpR_Docum.h"
@@ -120,6 +121,9 @@ void TfrmExpR_Docum::showEvent(QShowEvent* event)
 
 void TfrmExpR_Docum::acExecExecute()
 {
+    // The load's button takes no focus and F9 leaves it where it is: a date
+    // being typed is taken as shown first, as leaving the field takes it.
+    TakeTypedValue(focusWidget());
     m_export.load(ui->aAccount->text(), ui->stDa->date());
     for (MemGrid* grid : {ui->grLegal, ui->grFinancial, ui->grPayment})
         FitDocumentGrid(*grid);

@@ -4,6 +4,7 @@
 #include "commitments/exchange/ui/DocumentHelp.h"
 #include "commitments/exchange/ui/DocumentWindows.h"
 #include "commitments/exchange/ui/ExchangeDataModuleSources.h"
+#include "core/ui/EntryDialog.h"
 #include "reference/ui/Pickers.h"
 #include "ui_TfrmFndR_Docum.h"
 
@@ -60,8 +61,11 @@ TfrmFndR_Docum::TfrmFndR_Docum(QWidget* parent)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9 ]*[.,]?[0-9]{0,2}"))));
     connect(ui->cbSK, &ButtonEdit::editingLeft, this, &TfrmFndR_Docum::cbSKExit);
     connect(ui->cbSK, &ButtonEdit::buttonClicked, this, &TfrmFndR_Docum::pickFund);
-    connect(ui->aAccount, &ButtonEdit::buttonClicked, this,
-            [this] { ui->aAccount->setText(SelectAccount(ui->aAccount->text())); });
+    connect(ui->aAccount, &ButtonEdit::buttonClicked, this, [this] {
+        // The account list is the fund's: a fund being typed is left first.
+        leaveTypedField();
+        ui->aAccount->setText(SelectAccount(ui->aAccount->text()));
+    });
     // Enter in a field goes on to the next one.
     for (QWidget* field :
          std::initializer_list<QWidget*>{ui->cbPeriod, ui->cbSel, ui->stDa, ui->FinDA, ui->cbSK, ui->aAccount, ui->Ndoc,
@@ -175,8 +179,20 @@ SearchFilters TfrmFndR_Docum::filters() const
     return f;
 }
 
+// The tool buttons take no focus, and a key leaves it where it is: a date
+// or fund being typed is left first, as Tab leaves it, so that a half-typed
+// date searches the date shown, an emptied fund searches fund 0 and the
+// accounts follow the fund shown.
+void TfrmFndR_Docum::leaveTypedField()
+{
+    TakeTypedValue(focusWidget());
+    if (focusWidget() == ui->cbSK)
+        cbSKExit();
+}
+
 void TfrmFndR_Docum::acExecExecute()
 {
+    leaveTypedField();
     QString status;
     const int kind = ui->cbPeriod->currentIndex();
     if (m_search.search(activeKind(), kind < 0 ? std::nullopt : std::optional(PeriodKind(kind)),

@@ -34,6 +34,8 @@ private:
     void cbPeriodChanged(int index);
     void cbSelChanged(int index);
     void cbSKExit();
+    // Leaves the date or fund field that holds the focus.
+    void leaveTypedField();
     void acExecExecute();
     void pickFund();
     SearchFilters filters() const;
