@@ -508,6 +508,11 @@ const StageWriter kStageWriters[] = {
          RefreshReferenceCopy(s.db(), ReferenceCopy::EconomicCodes);
          return true;
      }},
+    {"db/OrderTmp.Dbf.new", "a table created from its fields",
+     [](const Scene& s) {
+         layouts::createEmptyTable(*layouts::findLayout(u"OrderTmp.Dbf"), s.db());
+         return true;
+     }},
     {"db/ARCHIVE/PM.dbf.new", "the archive's copy of a table",
      [](const Scene& s) {
          // The scene has but some of the tables archived: PM.dbf is one.

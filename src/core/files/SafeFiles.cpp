@@ -221,11 +221,6 @@ int makeSecondName(const QByteArray& from, const QByteArray& to)
     return ::link(from.constData(), to.constData());
 }
 
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // Gives the new file open at `fd`, which takes the place of the file whose
 // status is `old`, that file's permissions and group: a table or a print
 // the users of a folder share through its group stays shared so, and one
@@ -346,7 +341,6 @@ int renameWithoutReplacing(const QString& staged, const QString& target)
 }
 
 std::atomic<NamingNotice> namingNotice{nullptr};
-
 
 }  // namespace
 
