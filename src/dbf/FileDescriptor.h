@@ -123,10 +123,13 @@ QString OwnStagePathOf(const QString& target);
 // (TableLock: the table's, or the table's whose copy or backup it is): the
 // target's name, a mark of 16 hex digits and `ending` (".new"; ".old" for an
 // earlier backup stepping aside). Half of the mark is random, made up once
-// by the process (or, `fresh`, for this call alone), the other half a check
-// of it and of the target's name, so that a later run knows a file that a
-// killed one left there as the program's own (RemoveOwnStagesOf), and takes
-// no file put there by anyone else, whatever its name, for one.
+// by the process (or, `fresh`, for this call alone, where the process's name
+// is taken), the other half a check of it and of the target's name, so that
+// a later run knows a file that a killed one left there as the program's own
+// (RemoveOwnStagesOf), and takes no file put there by anyone else, whatever
+// its name, for one. One name for all of a process's stages of a table keeps
+// a connection whose statements fill them build after build at one table of
+// that name, not one more each time.
 QString MarkedStagePathOf(const QString& target, QStringView ending = u".new", bool fresh = false);
 // Whether the entry `entry` of the target's folder bears such a name for
 // `target` (its name in any letter case).
@@ -148,14 +151,13 @@ enum class Durability { Durable, Scratch };
 // writing at fd() with the permissions `mode` less the creation mask. It
 // is made where no name shows it, so that a run killed before it is named
 // leaves nothing; where the file system makes no such file
-// (NoUnnamedFiles), it is created exclusively under
-// MarkedStagePathOf(target) from the start. It never
-// takes a name anything stands at, so whatever the user or another program
-// keeps beside the target stays as it is. Making one first clears away
-// what killed runs left at such names (RemoveOwnStagesOf): whoever makes
-// one holds the lock that guards the target, where the target has one.
-// Failures are told under `toldAs` when it is given (the table a file
-// beside it is written for). What is not put in place is removed.
+// (NoUnnamedFiles), it is created exclusively under MarkedStagePathOf(target)
+// from the start. It never takes a name anything stands at, so whatever the
+// user or another program keeps beside the target stays as it is. Making one
+// first clears away what killed runs left at such names (RemoveOwnStagesOf):
+// whoever makes one holds the lock that guards the target, where the target
+// has one. Failures are told under `toldAs` when it is given (the table a
+// file beside it is written for). What is not put in place is removed.
 class NewFileInPlace {
 public:
     explicit NewFileInPlace(const QString& target, const QString& toldAs = {}, mode_t mode = 0666);
@@ -166,7 +168,6 @@ public:
     NewFileInPlace& operator=(const NewFileInPlace&) = delete;
 
     int fd() const { return m_file.get(); }
-    const QString& target() const { return m_target; }
     // Gives the file its name beside the target now, if it has none yet,
     // and returns it: for statements that fill the file by its name, and
     // for a rename of the caller's own. Throws DbfError.
