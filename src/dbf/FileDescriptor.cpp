@@ -4,7 +4,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QCryptographicHash>
 #include <QRandomGenerator>
+#include <QtEndian>
 
 #include <algorithm>
 #include <atomic>
@@ -15,7 +17,9 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -115,30 +119,6 @@ void RequireOwnName(const QString& path)
 {
     if (const QString refusal = ForeignEntryAt(path); !refusal.isEmpty())
         throw DbfError(refusal);
-}
-
-FileDescriptor CreateOwnFile(const QString& path, int flags, mode_t mode, const QString& toldAs)
-{
-    const QByteArray name = QFile::encodeName(path);
-    const auto create = [&] {
-        return FileDescriptor(::open(name.constData(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-    };
-    FileDescriptor fd = create();
-    if (fd.get() < 0 && errno == EEXIST) {
-        RequireOwnName(path);
-        // A leftover of a killed run: once it is gone the name is free,
-        // unless something took it meanwhile, which the second try refuses.
-        ::unlink(name.constData());
-        fd = create();
-        if (fd.get() < 0 && errno == EEXIST) {
-            RequireOwnName(path);
-            errno = EEXIST;
-        }
-    }
-    if (fd.get() < 0)
-        throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)")
-                           .arg(toldAs.isEmpty() ? path : toldAs, systemError(errno)));
-    return fd;
 }
 
 namespace {
@@ -270,9 +250,29 @@ bool WriteAt(int fd, const char* data, std::size_t size, std::int64_t offset)
     return true;
 }
 
+namespace {
+
+std::atomic<int> unnamedFileAnswer{0};
+
+}  // namespace
+
+void SetUnnamedFileAnswer(int err)
+{
+    unnamedFileAnswer = err;
+}
+
 FileDescriptor CreateUnnamedFile(const QString& folder, mode_t mode)
 {
-    return FileDescriptor(::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    if (const int err = unnamedFileAnswer.load()) {
+        errno = err;
+        return FileDescriptor(-1);
+    }
+    return FileDescriptor(::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
+}
+
+bool NoUnnamedFiles(int err)
+{
+    return err == EOPNOTSUPP || err == EISDIR;
 }
 
 int NameUnnamedFile(int fd, const QString& target)
@@ -291,13 +291,105 @@ QString OwnStagePathOf(const QString& target)
     return target + QLatin1Char('.') + mark + QStringLiteral(".new");
 }
 
-NewFileInPlace::NewFileInPlace(const QString& target, const QString& toldAs)
-    : m_target(target), m_file(CreateUnnamedFile(QFileInfo(target).absolutePath()))
+namespace {
+
+constexpr qsizetype kMarkHalf = 8;
+
+QString hex32(quint32 value)
 {
+    return QStringLiteral("%1").arg(value, kMarkHalf, 16, QLatin1Char('0'));
+}
+
+// The check half of a mark: of its random half and of the target's name in
+// any letter case, so that it holds whichever spelling finds the table.
+QString markCheck(QStringView random, const QString& targetName)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArrayLiteral("own stage\n"));
+    hash.addData(random.toLatin1());
+    hash.addData(targetName.toLower().toUtf8());
+    const QByteArray sum = hash.result();
+    return hex32(qFromBigEndian<quint32>(sum.constData()));
+}
+
+bool isLowerHex(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() || (c >= u'a' && c <= u'f'); });
+}
+
+}  // namespace
+
+QString MarkedStagePathOf(const QString& target, QStringView ending, bool fresh)
+{
+    static const QString processRandom = hex32(QRandomGenerator::system()->generate());
+    const QString random = fresh ? hex32(QRandomGenerator::system()->generate()) : processRandom;
+    return target + QLatin1Char('.') + random + markCheck(random, QFileInfo(target).fileName()) + ending.toString();
+}
+
+bool IsMarkedStageOf(const QString& entry, const QString& target, QStringView ending)
+{
+    const QString name = QFileInfo(target).fileName();
+    const qsizetype length = name.size() + 1 + 2 * kMarkHalf + ending.size();
+    if (entry.size() != length || !entry.startsWith(name, Qt::CaseInsensitive)
+        || entry.at(name.size()) != QLatin1Char('.') || !QStringView(entry).endsWith(ending))
+        return false;
+    const QStringView random = QStringView(entry).mid(name.size() + 1, kMarkHalf);
+    const QStringView check = QStringView(entry).mid(name.size() + 1 + kMarkHalf, kMarkHalf);
+    return isLowerHex(random) && check == markCheck(random, name);
+}
+
+void RemoveOwnStagesOf(const QString& target, QStringView ending)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    DIR* listing = ::opendir(QFile::encodeName(folder).constData());
+    if (!listing)
+        return;
+    std::vector<QByteArray> left;
+    while (const dirent* e = ::readdir(listing)) {
+        if (IsMarkedStageOf(QFile::decodeName(e->d_name), target, ending))
+            left.push_back(QFile::encodeName(folder) + '/' + e->d_name);
+    }
+    ::closedir(listing);
+    for (const QByteArray& path : left) {
+        struct stat st {};
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(path.constData());
+    }
+}
+
+NewFileInPlace::NewFileInPlace(const QString& target, const QString& toldAs, mode_t mode)
+    : m_target(target), m_toldAs(toldAs.isEmpty() ? target : toldAs), m_file(-1)
+{
+    RemoveOwnStagesOf(target);
+    m_file = CreateUnnamedFile(QFileInfo(target).absolutePath(), mode);
     if (m_file.get() >= 0)
         return;
-    m_stage = target + QStringLiteral(".new");
-    m_file = CreateOwnFile(m_stage, O_WRONLY, 0666, toldAs);
+    int err = errno;
+    if (!NoUnnamedFiles(err))
+        throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)").arg(m_toldAs, systemError(err)));
+    // A name of the program's own from the start; one that something took
+    // already is passed by for another.
+    for (const bool fresh : {false, true, true}) {
+        const QString stage = MarkedStagePathOf(target, u".new", fresh);
+        m_file = FileDescriptor(::open(QFile::encodeName(stage).constData(),
+                                       O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (m_file.get() >= 0) {
+            m_stage = stage;
+            return;
+        }
+        err = errno;
+        if (err != EEXIST)
+            break;
+    }
+    throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)").arg(m_toldAs, systemError(err)));
+}
+
+NewFileInPlace::NewFileInPlace(NewFileInPlace&& other) noexcept
+    : m_target(std::move(other.m_target)),
+      m_toldAs(std::move(other.m_toldAs)),
+      m_stage(std::exchange(other.m_stage, QString())),
+      m_file(std::move(other.m_file))
+{
 }
 
 NewFileInPlace::~NewFileInPlace()
@@ -306,22 +398,50 @@ NewFileInPlace::~NewFileInPlace()
         ::unlink(QFile::encodeName(m_stage).constData());
 }
 
-int NewFileInPlace::putInPlace()
+int NewFileInPlace::giveName()
 {
-    if (::fsync(m_file.get()) != 0)
-        return errno;
-    if (m_stage.isEmpty()) {
-        // A name of this call alone, which stands only until the rename.
-        const QString stage = OwnStagePathOf(m_target);
-        if (const int err = NameUnnamedFile(m_file.get(), stage))
-            return err;
-        m_stage = stage;
+    if (!m_stage.isEmpty())
+        return 0;
+    int err = EEXIST;
+    for (const bool fresh : {false, true, true}) {
+        const QString stage = MarkedStagePathOf(m_target, u".new", fresh);
+        err = NameUnnamedFile(m_file.get(), stage);
+        if (err == 0) {
+            m_stage = stage;
+            return 0;
+        }
+        if (err != EEXIST)
+            break;
     }
+    return err;
+}
+
+QString NewFileInPlace::name()
+{
+    if (const int err = giveName())
+        throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)").arg(m_toldAs, systemError(err)));
+    return m_stage;
+}
+
+int NewFileInPlace::putInPlace(Durability durability)
+{
+    const bool durable = durability == Durability::Durable;
+    if (durable && ::fsync(m_file.get()) != 0)
+        return errno;
+    if (const int err = giveName())
+        return err;
     if (!m_file.close())
         return errno;
-    const int err = RenameInPlace(m_stage, m_target);  // removes the stage on a failure
-    m_stage.clear();
-    return err;
+    const QString stage = std::exchange(m_stage, QString());
+    if (durable)
+        return RenameInPlace(stage, m_target);  // removes the stage on a failure
+    const QByteArray from = QFile::encodeName(stage);
+    if (::rename(from.constData(), QFile::encodeName(m_target).constData()) != 0) {
+        const int err = errno;
+        ::unlink(from.constData());
+        return err;
+    }
+    return 0;
 }
 
 int RenameInPlace(const QString& replacement, const QString& target)

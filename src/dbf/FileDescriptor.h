@@ -96,48 +96,96 @@ QString ForeignEntryAt(const QString& path, SecondNames secondNames = SecondName
 // The same as a refusal: throws DbfError with that text.
 void RequireOwnName(const QString& path);
 
-// Creates a new file at `path` (open with `flags`, O_WRONLY or O_RDWR, and
-// the permissions `mode`) exclusively: never through a name that stands
-// there already, so a link planted under the name leads nowhere. A regular
-// file of one name there is what a killed run of the program left under a
-// name of its own, and is removed first; anything else is refused as
-// RequireOwnName refuses it and left as it is. Throws DbfError naming the
-// file; a failure of the system is told under `toldAs` where one is given
-// (the table a file beside it is written for).
-FileDescriptor CreateOwnFile(const QString& path, int flags, mode_t mode, const QString& toldAs = {});
-
-// A new file in `folder` that no name shows (O_TMPFILE): nothing of it is
-// left when the process ends before it is named. Invalid, errno set, where
-// none is made (a file system without such files, a folder that refuses it).
+// A new file in `folder` that no name shows (O_TMPFILE), open for reading
+// and writing: nothing of it is left when the process ends before it is
+// named. Invalid, errno set, where none is made (a file system without such
+// files, a folder that refuses it).
 FileDescriptor CreateUnnamedFile(const QString& folder, mode_t mode = 0666);
+// Whether the failure of CreateUnnamedFile says that the file system (or,
+// with EISDIR, the kernel) makes no file without a name, rather than that
+// the folder takes no new file.
+bool NoUnnamedFiles(int err);
+// How CreateUnnamedFile asks for such a file: from the system with 0, or
+// answered with that number as a file system that makes none answers
+// (EOPNOTSUPP), so that a test takes the way of such a file system.
+void SetUnnamedFileAnswer(int err);
 // Gives the unnamed file open at `fd` the name `target` unless anything
 // stands there: 0 when it did, else why not (EEXIST: the name was taken).
 int NameUnnamedFile(int fd, const QString& target);
 
 // Beside `target`, a name no other call picks: its name, a random number
-// and ".new".
+// and ".new". For a file no lock guards, so that nothing ever takes such a
+// name for one of the program's own.
 QString OwnStagePathOf(const QString& target);
 
+// Beside `target`, the name a file of the program's own takes before it is
+// put in the target's place, while the lock that guards the target is held
+// (TableLock: the table's, or the table's whose copy or backup it is): the
+// target's name, a mark of 16 hex digits and `ending` (".new"; ".old" for an
+// earlier backup stepping aside). Half of the mark is random, made up once
+// by the process (or, `fresh`, for this call alone, where the process's name
+// is taken), the other half a check of it and of the target's name, so that
+// a later run knows a file that a killed one left there as the program's own
+// (RemoveOwnStagesOf), and takes no file put there by anyone else, whatever
+// its name, for one. One name for all of a process's stages of a table keeps
+// a connection whose statements fill them build after build at one table of
+// that name, not one more each time.
+QString MarkedStagePathOf(const QString& target, QStringView ending = u".new", bool fresh = false);
+// Whether the entry `entry` of the target's folder bears such a name for
+// `target` (its name in any letter case).
+bool IsMarkedStageOf(const QString& entry, const QString& target, QStringView ending = u".new");
+// Removes what killed runs of the program left beside `target` under such
+// names: regular files only, and of a file of two names (a table's second
+// name) only that name. Called with the lock that guards the target held,
+// so that no live stage is among them. Nothing else is touched, and a
+// failure is left for the next run.
+void RemoveOwnStagesOf(const QString& target, QStringView ending = u".new");
+
+// Whether a new file is made to outlive a crash: waited for on the disk, and
+// its new name in the folder too; a work table, made anew before every use,
+// spares both waits.
+enum class Durability { Durable, Scratch };
+
 // A new file to be put whole in the place of `target` (a table made before
-// it takes its name): made where no name shows it, so that a run killed
-// before it is in place leaves nothing; where the file system makes no such
-// file, under "<target>.new" (CreateOwnFile, its refusals told under
-// `toldAs`), which such a kill leaves. Open for writing at fd().
+// it takes its name, a copy that replaces one), open for reading and
+// writing at fd() with the permissions `mode` less the creation mask. It
+// is made where no name shows it, so that a run killed before it is named
+// leaves nothing; where the file system makes no such file
+// (NoUnnamedFiles), it is created exclusively under MarkedStagePathOf(target)
+// from the start. It never takes a name anything stands at, so whatever the
+// user or another program keeps beside the target stays as it is. Making one
+// first clears away what killed runs left at such names (RemoveOwnStagesOf):
+// whoever makes one holds the lock that guards the target, where the target
+// has one. Failures are told under `toldAs` when it is given (the table a
+// file beside it is written for). What is not put in place is removed.
 class NewFileInPlace {
 public:
-    explicit NewFileInPlace(const QString& target, const QString& toldAs = {});
+    explicit NewFileInPlace(const QString& target, const QString& toldAs = {}, mode_t mode = 0666);
     ~NewFileInPlace();
+    NewFileInPlace(NewFileInPlace&& other) noexcept;
+    NewFileInPlace& operator=(NewFileInPlace&&) = delete;
     NewFileInPlace(const NewFileInPlace&) = delete;
     NewFileInPlace& operator=(const NewFileInPlace&) = delete;
 
     int fd() const { return m_file.get(); }
-    // Makes the file durable and puts it in the target's place by one
-    // rename (RenameInPlace): 0 when it is there, else the errno, nothing
-    // of the new file left.
-    int putInPlace();
+    // Gives the file its name beside the target now, if it has none yet,
+    // and returns it: for statements that fill the file by its name, and
+    // for a rename of the caller's own. Throws DbfError.
+    QString name();
+    // Puts the file in the target's place by one rename (RenameInPlace),
+    // made durable first unless it is Scratch: 0 when it is there, else the
+    // errno, nothing of the new file left.
+    int putInPlace(Durability durability = Durability::Durable);
+    // Tells that a rename of the caller's own (a replacement that keeps a
+    // backup) put the named file in its place: nothing is removed at its end.
+    void tookItsPlace() { m_stage.clear(); }
 
 private:
+    // name() without the throw: 0, else the errno.
+    int giveName();
+
     QString m_target;
+    QString m_toldAs;
     QString m_stage;  // the name it has before it is in place, if any
     FileDescriptor m_file;
 };

@@ -108,14 +108,8 @@ QString ReplaceReferenceTable(const QString& source, const QString& ndiFolder)
     const QFileInfo info(target);
     const QString backup = info.dir().filePath(info.completeBaseName() + QStringLiteral(".Bak"));
     safefiles::requireReplaceable(target, backup);
-    const QString staged = safefiles::stagedPathOf(target);
-    safefiles::writeDurableCopy(source, staged, DbfFile::Ownership::Foreign);
-    try {
-        safefiles::replaceKeepingBackup(lock, staged, backup);
-    } catch (const DbfError&) {
-        safefiles::removeQuietly(staged);
-        throw;
-    }
+    NewFileInPlace staged = safefiles::copyToStage(source, target, DbfFile::Ownership::Foreign);
+    safefiles::replaceKeepingBackup(lock, staged, backup);
     return target;
 }
 

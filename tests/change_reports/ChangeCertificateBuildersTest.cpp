@@ -281,9 +281,10 @@ TEST_F(ChangeCertificateBuilders, ReferenceCopiesFollowTheReferenceFolder)
     EXPECT_EQ(contentsOf(copy), contentsOf(reference));
     EXPECT_EQ(snapshots.value(0).last(), QStringLiteral("2111: 4 0 4 Заробітна плата"));
 
-    // A copy that cannot be written stops the run with a message naming it.
+    // A copy that cannot be written, its name a folder's, stops the run
+    // with a message naming it.
     ASSERT_TRUE(QFile::remove(copy));
-    ASSERT_TRUE(QDir(demo.path()).mkdir(QStringLiteral("Klstt.Dbf.new")));
+    ASSERT_TRUE(QDir(demo.path()).mkdir(QStringLiteral("Klstt.Dbf")));
     printed.clear();
     EXPECT_EQ(buildEstimate(), BuildOutcome::Failed);
     EXPECT_TRUE(printed.isEmpty());

@@ -44,7 +44,10 @@ TEST(NewFileModes, ACopyIsAsOpenAsItsSourceLessTheMaskAndRunByNobody)
         {"a work table",
          [](const QString& source, const QString& target) { safefiles::copyScratchFile(source, target); }},
         {"a copy made before its rename",
-         [](const QString& source, const QString& target) { safefiles::writeDurableCopy(source, target); }},
+         [](const QString& source, const QString& target) {
+             NewFileInPlace stage = safefiles::copyToStage(source, target);
+             EXPECT_EQ(stage.putInPlace(), 0);
+         }},
         {"a year table from its template",
          [](const QString& source, const QString& target) {
              EXPECT_TRUE(safefiles::createCopyExclusively(source, target));

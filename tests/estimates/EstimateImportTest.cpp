@@ -3,6 +3,7 @@
 // table as it was.
 #include "EstimateFilesFixture.h"
 
+#include "core/files/SafeFiles.h"
 #include "datamodule/Tdm.h"
 #include "db/SqlConnection.h"
 #include "dbf/DbfFile.h"
@@ -224,10 +225,10 @@ TEST_F(EstimateImport, TheFileIsReadWhereItLies)
     const QString file = exchangeFile(QStringLiteral("Zzdb.dbf"), {sent(2240, {{"SUTVG", 9}})});
     EXPECT_TRUE(ImportEstimateFile(scope(), file));
     EXPECT_EQ(testsupport::readFile(demo.file(QStringLiteral("Zzdbr.Dbf"))), printTemplate);
+    // Besides the backup nothing, once the earlier backup is gone.
+    safefiles::waitForRemovals();
     QStringList after = QDir(demo.path()).entryList(QDir::Files);
-    // Besides the backup, only the earlier backup on its way out.
     after.removeAll(QStringLiteral("Zvdb_25.bak"));
-    after.removeAll(QStringLiteral("Zvdb_25.bak.old"));
     EXPECT_EQ(after, before);
     EXPECT_EQ(rowsOf(table).size(), 1);
 }

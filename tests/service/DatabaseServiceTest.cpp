@@ -268,13 +268,14 @@ TEST_F(ServiceFolder, ArchiveDocumentsCopiesTheSixTablesAndReportsEveryFailure)
     sink.shown.clear();
     writeRows(QStringLiteral("URZB.dbf"), 3, 3);
     QFile::remove(file("VddArh.dbf"));
-    QDir().mkpath(file("ARCHIVE/FINZB.dbf.new/x"));
+    QFile::remove(file("ARCHIVE/FINZB.dbf"));
+    QDir().mkpath(file("ARCHIVE/FINZB.dbf/x"));
     EXPECT_FALSE(service().archiveDocuments());
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
     EXPECT_TRUE(sink.shown[0].text.startsWith(QStringLiteral("Не вдалося зберегти в архів:\n")));
     EXPECT_TRUE(sink.shown[0].text.contains(QStringLiteral("VDDARH.dbf не знайдено!")));
-    EXPECT_TRUE(sink.shown[0].text.contains(QStringLiteral("FINZB.dbf.new")));
+    EXPECT_TRUE(sink.shown[0].text.contains(QStringLiteral("ARCHIVE/FINZB.dbf")));
     EXPECT_EQ(readFile(file("ARCHIVE/URZB.dbf")), readFile(file("URZB.dbf")));
 }
 
@@ -338,7 +339,7 @@ TEST_F(ServiceFolder, ClearNeverEmptiesATableWhoseBackupFailed)
     writeRows(QStringLiteral("PM.dbf"), 6, 6);
     writeRows(QStringLiteral("Order.dbf"), 2, 2);
     const QByteArray oldPm = readFile(file("PM.dbf"));
-    QDir().mkpath(file("Pm.Bak.new/x"));  // the backup cannot be written
+    QDir().mkpath(file("Pm.Bak/x"));  // the backup cannot take its name
 
     sink.answers = {Answer::Yes};
     EXPECT_FALSE(service().clearDocuments({ClearChoice::Pm, ClearChoice::Order}));

@@ -49,6 +49,10 @@ TEST(PackCrashSafety, AKilledPackLeavesTheOldTableOrTheNewOneNeverLess)
     QDir().mkpath(folder);
     layouts::createEmptyTable(*layouts::findLayout(u"Zplat1.Dbf"), folder);
     const QString table = folder + QStringLiteral("/PM.dbf");
+    // A file of the user's beside the table, at a name a pack once wrote
+    // its copy under: no run, killed or not, takes it for its own.
+    const QString usersFile = folder + QStringLiteral("/PM.dbf.new");
+    testsupport::writeFile(usersFile, "user file");
 
     // One undisturbed run tells how long a pack takes here.
     safefiles::copyFile(pristine, table);
@@ -77,11 +81,17 @@ TEST(PackCrashSafety, AKilledPackLeavesTheOldTableOrTheNewOneNeverLess)
     EXPECT_GT(seen.leftAsTheyWere, 0);
     EXPECT_GT(seen.leftDone, 0);
 
-    // Whatever a killed run left beside the table does not stop the next one.
+    // Whatever a killed run left beside the table does not stop the next
+    // one, which clears it away: nothing of the killed runs is left, and
+    // the user's file is as it was.
     safefiles::copyFile(pristine, table);
     service::rebuildTable(service::DocumentPackStep(folder, QStringLiteral("PM.dbf")));
+    safefiles::waitForRemovals();
     EXPECT_EQ(recordsOf(table), live);
     EXPECT_EQ(readFile(folder + QStringLiteral("/PM.Bak")), oldBytes);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
+              (QStringList{"PM.Bak", "PM.dbf", "PM.dbf.new", "Zplat1.Dbf"}));
+    EXPECT_EQ(readFile(usersFile), QByteArray("user file"));
 }
 
 namespace {

@@ -9,12 +9,15 @@
 #include "app/service/DatabaseService.h"
 #include "app/service/TableHolders.h"
 #include "datamodule/Tdm.h"
+#include "dbf/FileDescriptor.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <dlfcn.h>
 #include <sys/uio.h>
@@ -30,11 +33,30 @@ namespace {
 QString g_spoiledFile;
 int g_soundWritesLeft = 0;
 
+// Whether `fd` writes the pack's copy of the table `name`, named as a stage
+// of it: the tests take the way of a file system that makes no file without
+// a name, on which the copy has its name from the start, so that the copy of
+// one table is told from another's.
 bool writesTo(int fd, const QString& name)
 {
     char target[4096];
     const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
-    return n > 0 && QFileInfo(QFile::decodeName(QByteArray(target, int(n)))).fileName() == name;
+    return n > 0 && IsMarkedStageOf(QFileInfo(QFile::decodeName(QByteArray(target, int(n)))).fileName(), name);
+}
+
+// Copies named from the start, while it stands.
+struct NamedCopies {
+    NamedCopies() { SetUnnamedFileAnswer(EOPNOTSUPP); }
+    ~NamedCopies() { SetUnnamedFileAnswer(0); }
+    NamedCopies(const NamedCopies&) = delete;
+    NamedCopies& operator=(const NamedCopies&) = delete;
+};
+
+// The files of the folder but the table's own and the program's: what a
+// pack left beside them.
+QStringList strays(const testsupport::DemoFolder& demo)
+{
+    return QDir(demo.path()).entryList({QStringLiteral("PM.*")}, QDir::Files).filter(QStringLiteral(".new"));
 }
 
 // The file whose header goes wrong, and the byte of the header that its next
@@ -130,7 +152,8 @@ TEST(PackReadBack, ACopyThatDiffersFromWhatWasReadNeverTakesTheTablesPlace)
         const QByteArray live = servicetest::liveRecordsOf(pm);
         service::DatabaseService service(demo.path(), QDate(2025, 3, 10), &folder.holders);
 
-        g_spoiledFile = QStringLiteral("PM.dbf.new");
+        const NamedCopies named;
+        g_spoiledFile = QStringLiteral("PM.dbf");
         g_soundWritesLeft = c.soundWrites;
         EXPECT_FALSE(service.packDocuments());
         ASSERT_TRUE(g_spoiledFile.isEmpty()) << "the copy was not written through pwritev";
@@ -144,7 +167,7 @@ TEST(PackReadBack, ACopyThatDiffersFromWhatWasReadNeverTakesTheTablesPlace)
         EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
         EXPECT_EQ(testsupport::readFile(pm), before);
         EXPECT_FALSE(QFile::exists(demo.file(QStringLiteral("PM.Bak"))));
-        EXPECT_FALSE(QFile::exists(demo.file(QStringLiteral("PM.dbf.new"))));
+        EXPECT_EQ(strays(demo), QStringList());
         EXPECT_EQ(servicetest::recordCount(demo.file(QStringLiteral("URZB.dbf"))), 4);
 
         // On a sound disk the same pack goes through.
@@ -174,7 +197,8 @@ TEST(PackReadBack, ACopyWhoseHeaderDiffersFromWhatWasWrittenNeverTakesTheTablesP
         const QString& pm = folder.pm;
         service::DatabaseService service(demo.path(), QDate(2025, 3, 10), &folder.holders);
 
-        g_spoiledHeaderFile = QStringLiteral("PM.dbf.new");
+        const NamedCopies named;
+        g_spoiledHeaderFile = QStringLiteral("PM.dbf");
         g_spoiledHeaderByte = c.byte;
         EXPECT_FALSE(service.packDocuments());
         ASSERT_TRUE(g_spoiledHeaderFile.isEmpty()) << "the copy's header was not written at its start";
@@ -183,6 +207,6 @@ TEST(PackReadBack, ACopyWhoseHeaderDiffersFromWhatWasWrittenNeverTakesTheTablesP
                   QStringList{QStringLiteral("Файл %1: %2").arg(pm, QString::fromUtf8(c.message))});
         EXPECT_EQ(testsupport::readFile(pm), folder.before);
         EXPECT_FALSE(QFile::exists(demo.file(QStringLiteral("PM.Bak"))));
-        EXPECT_FALSE(QFile::exists(demo.file(QStringLiteral("PM.dbf.new"))));
+        EXPECT_EQ(strays(demo), QStringList());
     }
 }

@@ -11,6 +11,7 @@
 
 #include "app/service/DatabaseService.h"
 #include "app/service/TableRebuild.h"
+#include "core/files/SafeFiles.h"
 #include "core/tables/CodePageStamp.h"
 #include "core/exchange/ExchangeFileWriter.h"
 #include "core/settings/IniFile.h"
@@ -26,10 +27,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include <sys/stat.h>
@@ -187,34 +191,38 @@ struct Writer {
 
 const Writer kWriters[] = {
     {"db/PM.dbf.new", "the pack's copy",
-     [](const Scene& s) { service::rebuildTable(service::DocumentPackStep(s.db(), QStringLiteral("PM.dbf"))); }},
+     [](const Scene& s) { service::rebuildTable(service::DocumentPackStep(s.db(), QStringLiteral("PM.dbf"))); }, true},
     {"db/PM.Bak", "the pack's backup",
      [](const Scene& s) { service::rebuildTable(service::DocumentPackStep(s.db(), QStringLiteral("PM.dbf"))); }},
     {"db/PM.Bak.new", "the backup's second name",
-     [](const Scene& s) { service::rebuildTable(service::DocumentPackStep(s.db(), QStringLiteral("PM.dbf"))); }},
+     [](const Scene& s) { service::rebuildTable(service::DocumentPackStep(s.db(), QStringLiteral("PM.dbf"))); }, true},
     {"db/PM.Bak.old", "the backup before it",
-     [](const Scene& s) { service::rebuildTable(service::DocumentPackStep(s.db(), QStringLiteral("PM.dbf"))); }},
+     [](const Scene& s) { service::rebuildTable(service::DocumentPackStep(s.db(), QStringLiteral("PM.dbf"))); }, true},
     {"db/PM.dbf.empty", "the clear's empty table from its template",
-     [](const Scene& s) { service::DatabaseService(s.db(), kMonday).clearDocuments({service::ClearChoice::Pm}); }},
+     [](const Scene& s) { service::DatabaseService(s.db(), kMonday).clearDocuments({service::ClearChoice::Pm}); },
+     true},
     {"db/FINZB.dbf.empty", "the clear's empty table from a field list",
-     [](const Scene& s) { service::DatabaseService(s.db(), kMonday).clearDocuments({service::ClearChoice::Finzb}); }},
+     [](const Scene& s) { service::DatabaseService(s.db(), kMonday).clearDocuments({service::ClearChoice::Finzb}); },
+     true},
     {"db/FINZB.dbf.empty.new", "the new table beside the clear's",
      [](const Scene& s) { service::DatabaseService(s.db(), kMonday).clearDocuments({service::ClearChoice::Finzb}); },
      true},
     {"db/ZminTmp.Dbf", "a work table made from its template",
      [](const Scene& s) { CopyTableFromTemplate(s.db(), QStringLiteral("Zmin1.Dbf"), QStringLiteral("ZminTmp.Dbf")); }},
     {"db/ZminTmp.Dbf.new", "the copy of a work table's template",
-     [](const Scene& s) { CopyTableFromTemplate(s.db(), QStringLiteral("Zmin1.Dbf"), QStringLiteral("ZminTmp.Dbf")); }},
+     [](const Scene& s) { CopyTableFromTemplate(s.db(), QStringLiteral("Zmin1.Dbf"), QStringLiteral("ZminTmp.Dbf")); },
+     true},
     {"db/Zvdb_25.dbf.new", "a table built by statements",
      [](const Scene& s) {
          StagedTable staged(s.db(), QStringLiteral("Zvdb_25.dbf"));
          staged.startFromTemplate(QStringLiteral("Zmin1.Dbf"));
          staged.place();
-     }},
+     },
+     true},
     {"db/Klstt.Dbf", "the database folder's copy of a reference table",
      [](const Scene& s) { RefreshReferenceCopy(s.db(), ReferenceCopy::EconomicCodes); }},
     {"db/Klstt.Dbf.new", "the reference copy's new file",
-     [](const Scene& s) { RefreshReferenceCopy(s.db(), ReferenceCopy::EconomicCodes); }},
+     [](const Scene& s) { RefreshReferenceCopy(s.db(), ReferenceCopy::EconomicCodes); }, true},
     {"db/ARCHIVE/PM.dbf", "the archive's copy of a table",
      [](const Scene& s) {
          QDir().mkpath(s.db(QStringLiteral("ARCHIVE")));
@@ -224,7 +232,8 @@ const Writer kWriters[] = {
      [](const Scene& s) {
          QDir().mkpath(s.db(QStringLiteral("ARCHIVE")));
          service::DatabaseService(s.db(), kMonday).archiveDocuments();
-     }},
+     },
+     true},
     {"db/2/Zvdb_25.dbf", "the weekday folder's copy of a year table",
      [](const Scene& s) {
          QDir().mkpath(s.db(QStringLiteral("2")));
@@ -250,7 +259,8 @@ const Writer kWriters[] = {
     {"db/NDI/Klstt.Dbf.new", "the reference update's new file",
      [](const Scene& s) {
          ReplaceReferenceTable(s.root(QStringLiteral("medium/Klstt.Dbf")), s.db(QStringLiteral("NDI")));
-     }},
+     },
+     true},
     {"db/NDI/Klstt.Bak", "the reference update's backup",
      [](const Scene& s) {
          ReplaceReferenceTable(s.root(QStringLiteral("medium/Klstt.Dbf")), s.db(QStringLiteral("NDI")));
@@ -400,5 +410,189 @@ TEST(PlantedNames, TheCodePageStampWritesNoCpgThroughWhatIsPlantedAtIt)
             EXPECT_EQ(readFile(table), before) << "the table was stamped";
         }
         scene.expectLeftAsPlanted();
+    }
+}
+
+namespace {
+
+// Every letter of a file name in the other case: "PM.dbf.new" -> "pm.DBF.NEW".
+QString inOtherCase(const QString& name)
+{
+    QString other = name;
+    for (QChar& c : other)
+        c = c.isUpper() ? c.toLower() : c.toUpper();
+    return other;
+}
+
+// The pack of PM.dbf into a table whose fields differ from the table's (a
+// wider purpose), so that a statement fills the copy by its name.
+service::RebuildStep packThroughAStatement(const Scene& s)
+{
+    service::RebuildStep step;
+    step.folder = s.db();
+    step.table = QStringLiteral("PM.dbf");
+    step.backup = QStringLiteral("PM.Bak");
+    step.fields = layouts::findLayout(u"PM.dbf")->fields;
+    for (DbfFieldDef& field : step.fields) {
+        if (field.type == DbfType::Character) {
+            ++field.length;
+            break;
+        }
+    }
+    return step;
+}
+
+void importIntoYearTable(const Scene& s)
+{
+    YearTableImport import;
+    import.columns = {QStringLiteral("KVK")};
+    import.key = {QStringLiteral("KVK")};
+    MemTable rows;
+    rows.setFields({{QStringLiteral("KVK"), MemFieldType::Integer, 3, 0}});
+    ImportIntoYearTable(import, rows, s.db(QStringLiteral("Zvdb_25.dbf")), s.db(QStringLiteral("Zvdb_25.bak")));
+}
+
+bool packPm(const Scene& s)
+{
+    return service::rebuildTable(service::DocumentPackStep(s.db(), QStringLiteral("PM.dbf"))).rowsKept == 6;
+}
+
+struct StageWriter {
+    const char* name;  // a name a stage of the writer had, from the scene's root
+    const char* what;
+    std::function<bool(const Scene&)> write;  // true when it did what it is for
+};
+
+const StageWriter kStageWriters[] = {
+    {"db/PM.dbf.new", "the pack's copy", packPm},
+    {"db/PM.dbf.new", "the pack's copy filled by a statement",
+     [](const Scene& s) { return service::rebuildTable(packThroughAStatement(s)).rowsKept == 6; }},
+    {"db/PM.Bak.new", "the pack's backup taking its name", packPm},
+    {"db/PM.Bak.old", "the earlier backup stepping aside",
+     [](const Scene& s) {
+         return packPm(s)
+                && service::rebuildTable(service::DocumentPackStep(s.db(), QStringLiteral("PM.dbf"))).rowsKept == 6;
+     }},
+    {"db/PM.dbf.empty", "the clear's empty table from its template",
+     [](const Scene& s) {
+         return service::DatabaseService(s.db(), kMonday).clearDocuments({service::ClearChoice::Pm});
+     }},
+    {"db/Pm.Bak.new", "the clear's backup taking its name",
+     [](const Scene& s) {
+         return service::DatabaseService(s.db(), kMonday).clearDocuments({service::ClearChoice::Pm});
+     }},
+    {"db/FINZB.dbf.empty", "the clear's empty table from a field list",
+     [](const Scene& s) {
+         return service::DatabaseService(s.db(), kMonday).clearDocuments({service::ClearChoice::Finzb});
+     }},
+    {"db/ZminTmp.Dbf.new", "a work table made from its template",
+     [](const Scene& s) {
+         CopyTableFromTemplate(s.db(), QStringLiteral("Zmin1.Dbf"), QStringLiteral("ZminTmp.Dbf"));
+         return true;
+     }},
+    {"db/Zvdb_25.dbf.new", "a year table made from its template",
+     [](const Scene& s) {
+         CopyTableFromTemplate(s.db(), QStringLiteral("Zmin1.Dbf"), QStringLiteral("Zvdb_25.dbf"));
+         return true;
+     }},
+    {"db/Zvdb_25.dbf.new", "a table built by statements",
+     [](const Scene& s) {
+         StagedTable staged(s.db(), QStringLiteral("Zvdb_25.dbf"));
+         staged.startFromTemplate(QStringLiteral("Zmin1.Dbf"));
+         SqlConnection(s.db()).execute(QStringLiteral("DELETE FROM ") + staged.sqlName());
+         staged.place();
+         return true;
+     }},
+    {"db/Klstt.Dbf.new", "the database folder's copy of a reference table",
+     [](const Scene& s) {
+         RefreshReferenceCopy(s.db(), ReferenceCopy::EconomicCodes);
+         return true;
+     }},
+    {"db/OrderTmp.Dbf.new", "a table created from its fields",
+     [](const Scene& s) {
+         layouts::createEmptyTable(*layouts::findLayout(u"OrderTmp.Dbf"), s.db());
+         return true;
+     }},
+    {"db/ARCHIVE/PM.dbf.new", "the archive's copy of a table",
+     [](const Scene& s) {
+         // The scene has but some of the tables archived: PM.dbf is one.
+         QDir().mkpath(s.db(QStringLiteral("ARCHIVE")));
+         service::DatabaseService(s.db(), kMonday).archiveDocuments();
+         return readFile(s.db(QStringLiteral("ARCHIVE/PM.dbf"))) == readFile(s.db(QStringLiteral("PM.dbf")));
+     }},
+    {"db/NDI/Klstt.Dbf.new", "the reference update's new file",
+     [](const Scene& s) {
+         ReplaceReferenceTable(s.root(QStringLiteral("medium/Klstt.Dbf")), s.db(QStringLiteral("NDI")));
+         return true;
+     }},
+    {"db/NDI/Klstt.Bak.new", "the reference update's backup taking its name",
+     [](const Scene& s) {
+         ReplaceReferenceTable(s.root(QStringLiteral("medium/Klstt.Dbf")), s.db(QStringLiteral("NDI")));
+         return true;
+     }},
+    {"db/Zvdb_25.dbf.new", "the year-table import's copy",
+     [](const Scene& s) {
+         importIntoYearTable(s);
+         return true;
+     }},
+    {"db/Zvdb_25.bak.new", "the year-table import's backup",
+     [](const Scene& s) {
+         importIntoYearTable(s);
+         return true;
+     }},
+    {"db/Zvdb_25.bak.old", "the year-table import's earlier backup stepping aside",
+     [](const Scene& s) {
+         importIntoYearTable(s);
+         return true;
+     }},
+};
+
+// A name a file of the program's own has before it is in place.
+bool isStageName(const QString& path)
+{
+    static const QRegularExpression stage(QStringLiteral("\\.[0-9a-f]{16}\\.(new|old)$"));
+    return stage.match(path).hasMatch();
+}
+
+}  // namespace
+
+// A file of the user's at a name a writer once wrote its new file under
+// ("PM.dbf.new"), or at that name in other letters ("pm.DBF.NEW", which
+// statements that find tables without regard to case would take for it):
+// the writer goes on and does what it is for, the file keeps its bytes, and
+// nothing of the writer's own is left beside it; on a file system that
+// makes no file without a name as well.
+TEST(PlantedNames, AUsersFileAtAStageNameKeepsItsBytesAndTheWriterGoesOn)
+{
+    for (const int unnamedFileAnswer : {0, EOPNOTSUPP}) {
+        for (const StageWriter& writer : kStageWriters) {
+            for (const bool otherCase : {false, true}) {
+                const QFileInfo stage(QString::fromLatin1(writer.name));
+                const QString planted =
+                    stage.path() + QLatin1Char('/') + (otherCase ? inOtherCase(stage.fileName()) : stage.fileName());
+                SCOPED_TRACE(std::string(writer.what) + " (" + planted.toStdString() + ")"
+                             + (unnamedFileAnswer ? ", no file without a name" : ""));
+                Scene scene;
+                const QString at = scene.root(planted);
+                QDir().mkpath(QFileInfo(at).path());
+                writeFile(at, "user file");
+                const std::map<QString, QByteArray> before = testsupport::FolderContents(scene.root());
+                safefiles::setUnnamedFileAnswer(unnamedFileAnswer);
+                testsupport::RecordingSink sink;
+                sink.answers = {Answer::Yes};
+                bool done = false;
+                const QString text = said(sink, [&] { done = writer.write(scene); });
+                safefiles::setUnnamedFileAnswer(0);
+                safefiles::waitForRemovals();
+
+                EXPECT_TRUE(done) << text.toStdString();
+                EXPECT_FALSE(text.contains(QStringLiteral("user file"))) << text.toStdString();
+                EXPECT_EQ(readFile(at), QByteArray("user file"));
+                for (const auto& [path, bytes] : testsupport::FolderContents(scene.root())) {
+                    if (!before.count(path))
+                        EXPECT_FALSE(isStageName(path)) << "left beside it: " << path.toStdString();
+                }
+            }
+        }
     }
 }

@@ -8,6 +8,7 @@
 #include "dbf/DbfError.h"
 #include "dbf/DbfFile.h"
 #include "dbf/DbfRecord.h"
+#include "dbf/FileDescriptor.h"
 #include "dbf/TableFiles.h"
 #include "layouts/TableLayouts.h"
 
@@ -16,6 +17,11 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+
+#include <unistd.h>
 
 using namespace servicetest;
 using service::RebuildStep;
@@ -200,22 +206,67 @@ TEST_F(PackFolder, TableNamesMatchWithoutRegardToCase)
     EXPECT_EQ(entries(), (QStringList{"Zplat1.Dbf", "pm.DBF", "pm.bak"}));
 }
 
-// A run killed halfway leaves its copy or the backup's second name behind:
-// the next pack writes over them and goes through.
-TEST_F(PackFolder, LeftoversOfAKilledPackAreWrittenOver)
+// A run killed halfway leaves its copy, the backup's second name or the
+// backup before it behind, under names of the program's own: the next pack
+// clears them away and goes through. A file of the user's beside the table
+// is no leftover, whatever its name: it stays as it was.
+TEST_F(PackFolder, LeftoversOfAKilledPackAreClearedAwayAndTheUsersFilesStay)
 {
-    for (const char* leftover : {"PM.dbf.new", "PM.Bak.new"}) {
-        SCOPED_TRACE(leftover);
+    struct Case {
+        const char* what;
+        std::function<QString()> leave;  // leaves it and returns its file name
+        bool cleared;
+    };
+    const auto leftover = [this](const char* target, QStringView ending) {
+        const QString path = MarkedStagePathOf(file(QString::fromLatin1(target)), ending, true);
+        testsupport::writeFile(path, "half written");
+        return QFileInfo(path).fileName();
+    };
+    const Case cases[] = {
+        {"the copy", [&] { return leftover("PM.dbf", u".new"); }, true},
+        {"the copy, of the table spelt otherwise", [&] { return leftover("pm.DBF", u".new"); }, true},
+        {"the backup's new file", [&] { return leftover("PM.Bak", u".new"); }, true},
+        {"the backup before it", [&] { return leftover("PM.Bak", u".old"); }, true},
+        {"the table's second name",
+         [&] {
+             const QString path = MarkedStagePathOf(file("PM.Bak"), u".new", true);
+             EXPECT_EQ(::link(QFile::encodeName(file("PM.dbf")).constData(), QFile::encodeName(path).constData()), 0);
+             return QFileInfo(path).fileName();
+         },
+         true},
+        {"a user's file at the copy's old name",
+         [&] {
+             testsupport::writeFile(file("PM.dbf.new"), "user file");
+             return QStringLiteral("PM.dbf.new");
+         },
+         false},
+        {"a user's file named like a copy, its mark not the program's",
+         [&] {
+             testsupport::writeFile(file("PM.dbf.0123456789abcdef.new"), "user file");
+             return QStringLiteral("PM.dbf.0123456789abcdef.new");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         writeTable(file("PM.dbf"), QStringLiteral("PM.dbf"), 30, [](std::int64_t i) { return i % 3 == 0; });
         const QByteArray old = readFile(file("PM.dbf"));
         QFile::remove(file("PM.Bak"));
-        testsupport::writeFile(file(QString::fromLatin1(leftover)), "half written");
+        const QString left = c.leave();
+        const QByteArray leftBytes = readFile(file(left));
 
         EXPECT_EQ(rebuildTable(pmStep()).rowsKept, 20);
         safefiles::waitForRemovals();
         EXPECT_EQ(recordCount(file("PM.dbf")), 20);
         EXPECT_EQ(readFile(file("PM.Bak")), old);
-        EXPECT_EQ(entries(), (QStringList{"PM.Bak", "PM.dbf", "Zplat1.Dbf"}));
+        QStringList expected{"PM.Bak", "PM.dbf", "Zplat1.Dbf"};
+        if (!c.cleared) {
+            EXPECT_EQ(readFile(file(left)), leftBytes);
+            expected << left;
+            expected.sort();
+        }
+        EXPECT_EQ(entries(), expected);
+        QFile::remove(file(left));
     }
 }
 
@@ -232,8 +283,8 @@ TEST_F(PackFolder, AFailedStepLeavesTheTableAsItWas)
     const Case cases[] = {
         {"missing template", [&] { QFile::remove(file("Zplat1.Dbf")); }, "Zplat1.Dbf не знайдено"},
         {"damaged template", [&] { QFile(file("Zplat1.Dbf")).resize(100); }, "Zplat1.Dbf пошкоджено"},
-        {"copy cannot be written", [&] { QDir().mkpath(file("PM.dbf.new/x")); }, "PM.dbf.new"},
-        {"backup cannot be named", [&] { QDir().mkpath(file("PM.Bak.new/x")); }, "PM.Bak"},
+        {"copy cannot be written", [&] { safefiles::setUnnamedFileAnswer(ENOSPC); }, "PM.dbf: не вдалося створити"},
+        {"backup cannot be named", [&] { safefiles::setHardLinkAnswer(EIO); }, "PM.Bak"},
         {"field to drop is missing", [&] {}, "NOSUCH"},
     };
     for (const Case& c : cases) {
@@ -249,11 +300,13 @@ TEST_F(PackFolder, AFailedStepLeavesTheTableAsItWas)
         } catch (const DbfError& e) {
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.message().toStdString();
         }
+        safefiles::setUnnamedFileAnswer(0);
+        safefiles::setHardLinkAnswer(0);
         EXPECT_EQ(readFile(file("PM.dbf")), old);
         EXPECT_FALSE(QFile::exists(file("PM.Bak")));
-        EXPECT_FALSE(QFileInfo(file("PM.dbf.new")).isFile());
-        QDir(file("PM.dbf.new")).removeRecursively();
-        QDir(file("PM.Bak.new")).removeRecursively();
+        // Nothing of the copy is left beside the table.
+        for (const QString& entry : entries())
+            EXPECT_TRUE(entry == "PM.dbf" || entry == "Zplat1.Dbf") << entry.toStdString();
     }
     // A table that is not there is an error too.
     QFile::remove(file("PM.dbf"));
@@ -267,7 +320,7 @@ TEST(SafeFiles, CopyReplacesTheTargetWhole)
     testsupport::writeFile(dir.file("b.dbf"), "old");
     safefiles::copyFile(dir.file("a.dbf"), dir.file("b.dbf"));
     EXPECT_EQ(readFile(dir.file("b.dbf")), QByteArray(300000, 'x'));
-    EXPECT_FALSE(QFile::exists(dir.file("b.dbf.new")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"a.dbf", "b.dbf"}));
     EXPECT_THROW(safefiles::copyFile(dir.file("none.dbf"), dir.file("b.dbf")), DbfError);
     EXPECT_EQ(readFile(dir.file("b.dbf")), QByteArray(300000, 'x'));
 }

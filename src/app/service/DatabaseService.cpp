@@ -213,7 +213,6 @@ void clearTable(const QString& folder, const ClearedTable& cleared)
     const auto existing = tablefiles::find(folder, QString::fromUtf8(cleared.table));
     const QString tablePath = existing.value_or(tablefiles::path(folder, QString::fromUtf8(cleared.newName)));
     const TableLock lock(tablePath);
-    const QString empty = tablePath + QStringLiteral(".empty");
     const QString backup = tablefiles::path(folder, QString::fromUtf8(cleared.backup));
     // Nothing is made while a name the clear writes is not the program's
     // own, nor while another program keeps an index of the table's rows.
@@ -223,24 +222,21 @@ void clearTable(const QString& folder, const ClearedTable& cleared)
     } else {
         RequireOwnName(tablePath);
     }
-    try {
-        if (*cleared.templateName) {
-            const auto templ = tablefiles::find(folder, QString::fromUtf8(cleared.templateName));
-            if (!templ)
-                throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(QString::fromUtf8(cleared.templateName)));
-            safefiles::writeDurableCopy(*templ, empty);
-        } else {
-            DbfFile::create(empty, fieldsOf(u"FINZB.dbf"), 0x65).close();
-        }
-        if (existing) {
-            safefiles::replaceKeepingBackup(lock, empty, backup);
-        } else {
-            safefiles::moveInPlace(empty, tablePath);
-        }
-    } catch (...) {
-        safefiles::removeQuietly(empty);
-        throw;
+    NewFileInPlace empty = [&] {
+        if (!*cleared.templateName)
+            return safefiles::emptyTableStage(tablePath, fieldsOf(u"FINZB.dbf"), 0x65);
+        const auto templ = tablefiles::find(folder, QString::fromUtf8(cleared.templateName));
+        if (!templ)
+            throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(QString::fromUtf8(cleared.templateName)));
+        return safefiles::copyToStage(*templ, tablePath);
+    }();
+    if (existing) {
+        safefiles::replaceKeepingBackup(lock, empty, backup);
+        return;
     }
+    safefiles::requireOwnTarget(tablePath);
+    if (const int err = empty.putInPlace())
+        throw DbfError(QStringLiteral("Файл %1: не вдалося записати (%2)").arg(tablePath, safefiles::causeOf(err)));
 }
 
 }  // namespace

@@ -98,11 +98,11 @@ struct EmptyCopy {
     DbfHeader parsed;
 };
 
-EmptyCopy emptyCopyHeader(const RebuildStep& step, const QString& tablePath, const QString& copyPath)
+EmptyCopy emptyCopyHeader(const RebuildStep& step, const QString& tablePath, const QString& copyName)
 {
     EmptyCopy copy;
     // What a damaged header is told by: the file it came from.
-    QString source = copyPath;
+    QString source = copyName;
     if (!step.templateName.isEmpty()) {
         const QString folder = step.templateFolder.isEmpty() ? step.folder : step.templateFolder;
         const auto path = tablefiles::find(folder, step.templateName);
@@ -231,28 +231,11 @@ private:
     std::vector<iovec> m_runs;
 };
 
-// Creates the copy with the table's permissions and returns its descriptor,
-// open for reading and writing. Nothing planted under the copy's name is
-// written through (CreateOwnFile).
-int createCopyFile(const QString& path, mode_t mode)
-{
-    const int fd = CreateOwnFile(path, O_RDWR, mode).release();
-    ::fchmod(fd, mode);  // the creation mask may have taken bits away
-    return fd;
-}
-
 // Writes the empty copy (header and end-of-file byte only).
-void writeEmptyCopy(const QString& path, const QByteArray& header, mode_t mode)
+void writeEmptyCopy(int fd, const QByteArray& header, const QString& copyName)
 {
-    const int fd = createCopyFile(path, mode);
-    try {
-        writeAll(fd, header.constData(), std::size_t(header.size()), 0, path);
-        writeAll(fd, &kDbfEndOfFile, 1, header.size(), path);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    ::close(fd);
+    writeAll(fd, header.constData(), std::size_t(header.size()), 0, copyName);
+    writeAll(fd, &kDbfEndOfFile, 1, header.size(), copyName);
 }
 
 void failCount(const QString& tablePath, std::int64_t found, std::int64_t expected)
@@ -293,12 +276,11 @@ void checkHeader(int fd, const QString& copyPath, const QString& tablePath, cons
 // synced behind the writing, each in a thread of its own, and the last part
 // is read back while the disk takes it, so that the pack takes little longer
 // than the disk needs for the new file.
-std::int64_t copyRecords(const DbfFile& table, const RowFilter& filter, const QString& copyPath, QByteArray header,
-                         mode_t mode)
+std::int64_t copyRecords(const DbfFile& table, const RowFilter& filter, int fd, const QString& copyPath,
+                         QByteArray header)
 {
-    const int fd = createCopyFile(copyPath, mode);
     std::int64_t kept = 0;
-    try {
+    {
         const auto length = std::size_t(table.recordLength());
         RecordHash hash;
         CopyReadBack readBack(fd, header.size(), length);
@@ -358,12 +340,7 @@ std::int64_t copyRecords(const DbfFile& table, const RowFilter& filter, const QS
         }
         if (!durable)
             throw DbfError(QStringLiteral("Файл %1: помилка запису на диск").arg(copyPath));
-    } catch (...) {
-        ::close(fd);
-        throw;
     }
-    if (::close(fd) != 0)
-        throw DbfError(QStringLiteral("Файл %1: помилка запису").arg(copyPath));
     return kept;
 }
 
@@ -405,9 +382,12 @@ RebuildResult rebuildTable(const RebuildStep& step)
     if (!found)
         throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(step.table));
     const QString tablePath = *found;
-    // The copy is named after its table: packs of other tables, by this
-    // program or another, never write into it.
-    const QString copyPath = safefiles::stagedPathOf(tablePath);
+    // The copy is written where no name shows it (NewFileInPlace), and
+    // named beside the table, by a name of the program's own, only where a
+    // statement fills it or a rename puts it in place: nothing the user
+    // keeps beside the table is written into or removed. Messages tell it
+    // by its table.
+    const QString copyName = QStringLiteral("%1 (нова копія)").arg(tablePath);
     const QString backupPath = tablefiles::path(step.folder, step.backup);
 
     // The table's lock is held from before its state is taken to after the
@@ -423,42 +403,41 @@ RebuildResult rebuildTable(const RebuildStep& step)
     safefiles::requireReplaceable(tablePath, backupPath);
     const FileState before = stateAtStart(tablePath);
     RebuildResult result;
-    try {
-        DbfFile table = DbfFile::open(tablePath);
-        // Packed, its records would move under the index another program
-        // keeps beside it and the program does not.
-        table.requireNoIndexBeside();
-        // Records copied as stored move whole, a damaged value with them; it
-        // is refused where a value is read, not here.
-        table.setChecksValues(false);
-        result.rowsBefore = table.recordCount();
-        const RowFilter filter(step, table);
-        EmptyCopy empty = emptyCopyHeader(step, tablePath, copyPath);
-        result.copiedAsStored = sameRecords(empty.parsed, table.header());
-        if (result.copiedAsStored) {
-            // The bytes are the table's, so they keep the table's code page.
-            empty.header[kDbfCodePageByte] = char(table.header().codePageMark);
-            result.rowsKept = copyRecords(table, filter, copyPath, empty.header, before.permissions);
-            table.close();
-        } else {
-            const std::int64_t kept = countKept(table, filter);
-            table.close();
-            writeEmptyCopy(copyPath, empty.header, before.permissions);
-            insertSelect(step, tablePath, copyPath);
-            safefiles::syncFile(copyPath);
-            checkCount(copyPath, tablePath, kept);
-            result.rowsKept = kept;
-        }
-        if (DbfFile::stateAt(tablePath) != before.state) {
+    DbfFile table = DbfFile::open(tablePath);
+    // Packed, its records would move under the index another program
+    // keeps beside it and the program does not.
+    table.requireNoIndexBeside();
+    // Records copied as stored move whole, a damaged value with them; it
+    // is refused where a value is read, not here.
+    table.setChecksValues(false);
+    result.rowsBefore = table.recordCount();
+    const RowFilter filter(step, table);
+    EmptyCopy empty = emptyCopyHeader(step, tablePath, copyName);
+    result.copiedAsStored = sameRecords(empty.parsed, table.header());
+    // Made with the table's permissions, which replaceKeepingBackup gives it
+    // whole at the end; what is not put in place is removed.
+    NewFileInPlace copy(tablePath, tablePath, before.permissions);
+    if (result.copiedAsStored) {
+        // The bytes are the table's, so they keep the table's code page.
+        empty.header[kDbfCodePageByte] = char(table.header().codePageMark);
+        result.rowsKept = copyRecords(table, filter, copy.fd(), copyName, empty.header);
+        table.close();
+    } else {
+        const std::int64_t kept = countKept(table, filter);
+        table.close();
+        writeEmptyCopy(copy.fd(), empty.header, copyName);
+        const QString copyPath = copy.name();
+        insertSelect(step, tablePath, copyPath);
+        if (::fsync(copy.fd()) != 0)
             throw DbfError(
-                QStringLiteral("Файл %1 змінився під час стиснення; таблицю залишено без змін").arg(tablePath));
-        }
-        safefiles::replaceKeepingBackup(lock, copyPath, backupPath);
-    } catch (...) {
-        // Once the copy took the table's name, this path names nothing.
-        safefiles::removeQuietly(copyPath);
-        throw;
+                QStringLiteral("Файл %1: помилка запису на диск (%2)").arg(copyName, safefiles::causeOf(errno)));
+        checkCount(copyPath, tablePath, kept);
+        result.rowsKept = kept;
     }
+    if (DbfFile::stateAt(tablePath) != before.state) {
+        throw DbfError(QStringLiteral("Файл %1 змінився під час стиснення; таблицю залишено без змін").arg(tablePath));
+    }
+    safefiles::replaceKeepingBackup(lock, copy, backupPath);
     return result;
 }
 

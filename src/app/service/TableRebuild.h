@@ -8,9 +8,10 @@
 
 // Rebuilds a dBase table without its deleted rows (packing):
 //
-//   1. an empty copy is made beside the table, under its name with ".new"
-//      added, from the table's empty template file or from a field list
-//      (or, with neither, from the table's own structure);
+//   1. an empty copy is made beside the table where no name shows it (or,
+//      where a statement fills it, under a name of the program's own beside
+//      it), from the table's empty template file or from a field list (or,
+//      with neither, from the table's own structure);
 //   2. every live row of the table goes into it, in order; when the copy has
 //      the table's very fields the records are copied as they stand, byte for
 //      byte, otherwise one INSERT ... SELECT * fills the copy through a
@@ -26,9 +27,11 @@
 // rebuild fail with TableBusy before anything is made.
 //
 // A failure at any step throws DbfError with a message for the user and
-// leaves the table as it was; nothing but the copy (removed) and a stray
-// "*.new" file can be half written. A link, a folder or anything else but a
-// file of the program's own at the table's name, the copy's or the
+// leaves the table as it was; nothing but the copy (removed) can be half
+// written, and what a killed run leaves beside the table under a name of
+// the program's own the next pack clears away. Nothing else beside the
+// table is written or removed, whatever its name. A link, a folder or
+// anything else but a file of the program's own at the table's name or the
 // backup's is refused before anything is made, and left as it is
 // (safefiles::requireReplaceable), and so is a table kept with another
 // program's index, whose records would move under it (refuseIndexBeside).

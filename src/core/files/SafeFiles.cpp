@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -193,20 +194,19 @@ mode_t copyModeOf(const struct stat& source)
     return (source.st_mode & 0666) | S_IRUSR | S_IWUSR;
 }
 
-// `copy`, created, with the contents of `source`, made durable when asked.
-void writeCopy(const QString& source, const QString& copy, bool durable,
-               DbfFile::Ownership whose = DbfFile::Ownership::Own)
+// The file `source` open for a copy: an unfinished statement of its put
+// back first (settleBeforeCopy), its status in `status`.
+FileDescriptor openForCopy(const QString& source, DbfFile::Ownership whose, struct stat& status)
 {
     settleBeforeCopy(source, whose);
-    const FileDescriptor in = OpenRegularFile(source, O_RDONLY);
-    struct stat st {};
-    ::fstat(in.get(), &st);
-    FileDescriptor out = CreateOwnFile(copy, O_WRONLY, copyModeOf(st));
-    if (!copyContents(in.get(), out.get()) || (durable && ::fsync(out.get()) != 0) || !out.close()) {
-        const int err = errno;
-        removeQuietly(copy);
-        throw DbfError(QStringLiteral("Файл %1: не вдалося скопіювати в %2 (%3)").arg(source, copy, causeOf(err)));
-    }
+    FileDescriptor in = OpenRegularFile(source, O_RDONLY);
+    ::fstat(in.get(), &status);
+    return in;
+}
+
+[[noreturn]] void failCopy(const QString& source, const QString& target, int err)
+{
+    throw DbfError(QStringLiteral("Файл %1: не вдалося скопіювати в %2 (%3)").arg(source, target, causeOf(err)));
 }
 
 // How link() is answered: 0 as the system answers it, else that errno.
@@ -219,11 +219,6 @@ int makeSecondName(const QByteArray& from, const QByteArray& to)
         return -1;
     }
     return ::link(from.constData(), to.constData());
-}
-
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // Gives the new file open at `fd`, which takes the place of the file whose
@@ -248,28 +243,36 @@ void setHardLinkAnswer(int err)
     hardLinkAnswer = err;
 }
 
-void writeDurableCopy(const QString& source, const QString& copy, DbfFile::Ownership whose)
+NewFileInPlace copyToStage(const QString& source, const QString& target, DbfFile::Ownership whose)
 {
-    writeCopy(source, copy, true, whose);
+    struct stat st {};
+    const FileDescriptor in = openForCopy(source, whose, st);
+    NewFileInPlace stage(target, target, copyModeOf(st));
+    if (!copyContents(in.get(), stage.fd()))
+        failCopy(source, target, errno);
+    return stage;
 }
 
-QString stagedPathOf(const QString& target)
+namespace {
+
+// Copies `source` over `target` through a new file put in its place.
+void copyOver(const QString& source, const QString& target, DbfFile::Ownership whose, Durability durability)
 {
-    return target + QStringLiteral(".new");
+    requireOwnTarget(target);
+    NewFileInPlace stage = copyToStage(source, target, whose);
+    // Whatever took the target's name meanwhile is looked at again.
+    requireOwnTarget(target);
+    if (const int err = stage.putInPlace(durability))
+        throw DbfError(QStringLiteral("Файл %1: не вдалося записати (%2)").arg(target, causeOf(err)));
 }
+
+}  // namespace
 
 void copyScratchFile(const QString& source, const QString& target)
 {
-    requireOwnTarget(target);
-    const QString staged = stagedPathOf(target);
-    writeCopy(source, staged, false);
     // One rename, so that a connection that has the old table open reads
-    // the new one; the folder is not synced.
-    if (::rename(native(staged).constData(), native(target).constData()) != 0) {
-        const int err = errno;
-        removeQuietly(staged);
-        throw DbfError(QStringLiteral("Файл %1: не вдалося записати (%2)").arg(target, causeOf(err)));
-    }
+    // the new one; neither the file nor the folder is waited for.
+    copyOver(source, target, DbfFile::Ownership::Own, Durability::Scratch);
 }
 
 void removeQuietly(const QString& path)
@@ -289,10 +292,7 @@ void syncFile(const QString& path)
 
 void copyFile(const QString& source, const QString& target, DbfFile::Ownership whose)
 {
-    requireOwnTarget(target);
-    const QString staged = stagedPathOf(target);
-    writeDurableCopy(source, staged, whose);
-    moveInPlace(staged, target);
+    copyOver(source, target, whose, Durability::Durable);
 }
 
 bool IsStagedCopy(const QString& fileName)
@@ -301,7 +301,7 @@ bool IsStagedCopy(const QString& fileName)
     if (!fileName.endsWith(staged))
         return false;
     QString copied = fileName.chopped(staged.size());
-    // The random part of copyFileUnlocked's name, when there is one.
+    // The mark of the stage's name, when there is one.
     constexpr qsizetype kMark = 16;
     if (copied.size() > kMark + 1 && copied.at(copied.size() - kMark - 1) == QLatin1Char('.')) {
         const QString mark = copied.right(kMark);
@@ -340,34 +340,13 @@ int renameWithoutReplacing(const QString& staged, const QString& target)
     return 0;
 }
 
-std::atomic<int> unnamedFileAnswer{0};
 std::atomic<NamingNotice> namingNotice{nullptr};
-
-// A new file in `folder` that no name shows: nothing of it is left when
-// the process ends before it is named. Invalid, errno set, where none is
-// made.
-FileDescriptor createUnnamedFile(const QString& folder, mode_t mode = 0666)
-{
-    if (const int err = unnamedFileAnswer.load()) {
-        errno = err;
-        return FileDescriptor(-1);
-    }
-    return CreateUnnamedFile(folder, mode);
-}
-
-// Whether the failure of createUnnamedFile says that the file system (or,
-// with EISDIR, the kernel) makes no file without a name, rather than that
-// the folder takes no new file.
-bool noUnnamedFiles(int err)
-{
-    return err == EOPNOTSUPP || err == EISDIR;
-}
 
 }  // namespace
 
 void setUnnamedFileAnswer(int err)
 {
-    unnamedFileAnswer = err;
+    SetUnnamedFileAnswer(err);
 }
 
 void setNamingNotice(NamingNotice notice)
@@ -410,10 +389,14 @@ void writeOver(const QString& target, mode_t mode, const struct stat* replaced,
                const std::function<bool(int fd)>& write, const std::function<DbfError(int err)>& failed)
 {
     const QString staged = OwnStagePathOf(target);
-    FileDescriptor out = createUnnamedFile(QFileInfo(target).absolutePath(), mode);
+    FileDescriptor out = CreateUnnamedFile(QFileInfo(target).absolutePath(), mode);
     const bool unnamed = out.get() >= 0;
-    if (!unnamed)
-        out = CreateOwnFile(staged, O_WRONLY, mode);
+    if (!unnamed) {
+        out = FileDescriptor(::open(native(staged).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                    mode));
+        if (out.get() < 0)
+            throw failed(errno);
+    }
     if (replaced)
         takePermissionsOf(out.get(), *replaced);
     const auto dropStaged = [&] {
@@ -437,10 +420,8 @@ void writeOver(const QString& target, mode_t mode, const struct stat* replaced,
 void copyFileUnlocked(const QString& source, const QString& target, DbfFile::Ownership whose)
 {
     RequireOwnName(target);
-    settleBeforeCopy(source, whose);
-    const FileDescriptor in = OpenRegularFile(source, O_RDONLY);
     struct stat st {};
-    ::fstat(in.get(), &st);
+    const FileDescriptor in = openForCopy(source, whose, st);
     // An earlier file at the name (one handed over before) is replaced as
     // any file written over is: its permissions and group stay.
     struct stat earlier {};
@@ -499,9 +480,9 @@ UnnamedFile writeUnnamed(const QString& first, mode_t mode, const std::function<
                          const std::function<DbfError(int err)>& failed)
 {
     UnnamedFile file;
-    file.fd = createUnnamedFile(QFileInfo(first).absolutePath(), mode);
+    file.fd = CreateUnnamedFile(QFileInfo(first).absolutePath(), mode);
     if (file.fd.get() < 0) {
-        if (!noUnnamedFiles(errno))
+        if (!NoUnnamedFiles(errno))
             throw failed(errno);
         file.staged = OwnStagePathOf(first);
         file.fd = FileDescriptor(::open(native(file.staged).constData(),
@@ -570,22 +551,41 @@ bool createExclusively(const QString& target, const std::function<bool(int fd)>&
 
 bool createCopyExclusively(const QString& source, const QString& target)
 {
-    settleBeforeCopy(source, DbfFile::Ownership::Own);
-    const FileDescriptor in = OpenRegularFile(source, O_RDONLY);
     struct stat st {};
-    ::fstat(in.get(), &st);
+    const FileDescriptor in = openForCopy(source, DbfFile::Ownership::Own, st);
     return createExclusively(
         target, [&](int out) { return copyContents(in.get(), out); }, copyModeOf(st));
 }
 
-bool createEmptyTableExclusively(const QString& target, const DbfFieldDefs& fields, std::uint8_t codePageMark)
+namespace {
+
+// The bytes of an empty table of `fields` meant for `target`, refused
+// (DbfError naming it) for a field no table can hold.
+QByteArray emptyTableBytes(const QString& target, const DbfFieldDefs& fields, std::uint8_t codePageMark)
 {
     for (const DbfFieldDef& def : fields)
         checkFieldDef(def, target);
     QByteArray bytes = DbfHeader::build(fields, codePageMark, QDate::currentDate());
     bytes.append(kDbfEndOfFile);
+    return bytes;
+}
+
+}  // namespace
+
+bool createEmptyTableExclusively(const QString& target, const DbfFieldDefs& fields, std::uint8_t codePageMark)
+{
+    const QByteArray bytes = emptyTableBytes(target, fields, codePageMark);
     return createExclusively(target,
                              [&](int fd) { return WriteAt(fd, bytes.constData(), std::size_t(bytes.size()), 0); });
+}
+
+NewFileInPlace emptyTableStage(const QString& target, const DbfFieldDefs& fields, std::uint8_t codePageMark)
+{
+    const QByteArray bytes = emptyTableBytes(target, fields, codePageMark);
+    NewFileInPlace stage(target);
+    if (!WriteAt(stage.fd(), bytes.constData(), std::size_t(bytes.size()), 0))
+        throw DbfError(QStringLiteral("Файл %1: помилка запису (%2)").arg(target, causeOf(errno)));
+    return stage;
 }
 
 void moveInPlace(const QString& replacement, const QString& target)
@@ -600,39 +600,17 @@ void moveInPlace(const QString& replacement, const QString& target)
         throw DbfError(QStringLiteral("Файл %1: не вдалося записати (%2)").arg(target, causeOf(err)));
 }
 
-namespace {
-
-QString backupStageOf(const QString& backup)
-{
-    return backup + QStringLiteral(".new");
-}
-
-QString earlierBackupOf(const QString& backup)
-{
-    return backup + QStringLiteral(".old");
-}
-
-}  // namespace
-
 void requireOwnTarget(const QString& target)
 {
     // A replacement killed after the old table took its second name leaves
-    // that name, "<table's name>.Bak.new" in any letter case (each action
-    // names its backup so): the table's own file under the backup's stage,
-    // no second name of anyone else's.
-    const QByteArray name = native(target);
+    // that name, "<table's name>.Bak" in any letter case (each action names
+    // its backup so) with a mark of the program's own: the table's own file
+    // under the backup's stage, cleared away, so that the table is one of
+    // one name again.
     struct stat table {};
-    if (::lstat(name.constData(), &table) == 0 && S_ISREG(table.st_mode) && table.st_nlink == 2) {
+    if (::lstat(native(target).constData(), &table) == 0 && S_ISREG(table.st_mode) && table.st_nlink == 2) {
         const QFileInfo info(target);
-        const QString stage = info.completeBaseName() + QStringLiteral(".bak.new");
-        const QDir folder = info.dir();
-        for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-            struct stat second {};
-            const QByteArray path = native(folder.filePath(entry));
-            if (entry.compare(stage, Qt::CaseInsensitive) == 0 && ::lstat(path.constData(), &second) == 0
-                && S_ISREG(second.st_mode) && sameFile(second, table))
-                ::unlink(path.constData());
-        }
+        RemoveOwnStagesOf(info.dir().filePath(info.completeBaseName() + QStringLiteral(".bak")));
     }
     RequireOwnName(target);
 }
@@ -640,11 +618,59 @@ void requireOwnTarget(const QString& target)
 void requireReplaceable(const QString& table, const QString& backup)
 {
     requireOwnTarget(table);
-    for (const QString& name : {backup, backupStageOf(backup), earlierBackupOf(backup)})
-        RequireOwnName(name);
+    RequireOwnName(backup);
+    // The old table's second name and the backup before it, as a killed
+    // replacement left them.
+    RemoveOwnStagesOf(backup, u".new");
+    RemoveOwnStagesOf(backup, u".old");
 }
 
-void replaceKeepingBackup(const TableLock& lock, const QString& replacement, const QString& backup)
+namespace {
+
+// Gives the file at `from` the name `to` unless anything stands there, as
+// renameWithoutReplacing does, or, when something does, a name like it of
+// this call alone (MarkedStagePathOf(`target`, `ending`)): returns the name
+// it took, empty with errno set when it took none.
+QString renameToStage(const QString& from, const QString& target, QStringView ending)
+{
+    for (const bool fresh : {false, true, true}) {
+        const QString to = MarkedStagePathOf(target, ending, fresh);
+        const int err = renameWithoutReplacing(from, to);
+        if (err == 0)
+            return to;
+        errno = err;
+        if (err != EEXIST)
+            break;
+    }
+    return {};
+}
+
+// The backup's new file: a second name of the table's very file, beside the
+// backup (a hard link costs nothing); where the file system has no links, a
+// durable copy of it. Empty, errno set, when neither can be made.
+QString secondNameOf(const QString& table, const QString& backup, std::optional<NewFileInPlace>& copy)
+{
+    for (const bool fresh : {false, true, true}) {
+        const QString staged = MarkedStagePathOf(backup, u".new", fresh);
+        if (makeSecondName(native(table), native(staged)) == 0)
+            return staged;
+        const int err = errno;
+        if (err == EEXIST)
+            continue;
+        if (err != EPERM && err != EXDEV && err != EOPNOTSUPP && err != EMLINK && err != ENOSYS)
+            return {};
+        copy.emplace(copyToStage(table, backup));
+        if (::fsync(copy->fd()) != 0)
+            return {};
+        return copy->name();
+    }
+    errno = EEXIST;
+    return {};
+}
+
+}  // namespace
+
+void replaceKeepingBackup(const TableLock& lock, NewFileInPlace& replacement, const QString& backup)
 {
     // Under the lock no journal is left (TableLock put back a dead writer's
     // statement): the backup holds whole statements.
@@ -653,47 +679,42 @@ void replaceKeepingBackup(const TableLock& lock, const QString& replacement, con
     // The new file shares and keeps from others what the table did, made
     // as it was by this user, from a template or a file on a medium.
     struct stat old {};
-    if (::stat(native(table).constData(), &old) == 0) {
-        const FileDescriptor made(::open(native(replacement).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        if (made.get() >= 0) {
-            takePermissionsOf(made.get(), old);
-            ::fsync(made.get());
-        }
-    }
-    // The old file gets a second name first: a hard link costs nothing and
-    // keeps the very file that was the table; where the file system has no
-    // links, a durable copy stands in.
-    const QString staged = backupStageOf(backup);
-    // A stray left by a run that was killed: overwritten, as any leftover.
-    removeQuietly(staged);
-    if (makeSecondName(native(table), native(staged)) != 0) {
-        const int err = errno;
-        if (err != EPERM && err != EXDEV && err != EOPNOTSUPP && err != EMLINK && err != ENOSYS)
-            throw DbfError(
-                QStringLiteral("Файл %1: не вдалося зберегти копію %2 (%3)").arg(table, backup, causeOf(err)));
-        writeDurableCopy(table, staged);
-    }
+    if (::stat(native(table).constData(), &old) == 0)
+        takePermissionsOf(replacement.fd(), old);
+    if (::fsync(replacement.fd()) != 0)
+        throw DbfError(QStringLiteral("Файл %1: помилка запису на диск (%2)").arg(table, causeOf(errno)));
+    const QString incoming = replacement.name();
+    // The old file gets a second name first, which keeps the very file that
+    // was the table.
+    std::optional<NewFileInPlace> copy;
+    const QString staged = secondNameOf(table, backup, copy);
+    if (staged.isEmpty())
+        throw DbfError(QStringLiteral("Файл %1: не вдалося зберегти копію %2 (%3)").arg(table, backup, causeOf(errno)));
+    if (copy)
+        copy->tookItsPlace();  // removed below by its name on every way
 
     // The one step that changes the table: its name moves to the new file.
     // The folder is synced once, after the backup's names below: whichever
     // of these renames a crash before that keeps, the table's name holds
     // either the old file or the new one (synced before), and the backup's
     // names whole files, so a sync between them would only cost the wait.
-    if (::rename(native(replacement).constData(), native(table).constData()) != 0) {
+    if (::rename(native(incoming).constData(), native(table).constData()) != 0) {
         const int err = errno;
         // The second name of the table, or its copy: the program's own.
         ::unlink(native(staged).constData());
         throw DbfError(QStringLiteral("Файл %1: не вдалося замінити (%2)").arg(table, causeOf(err)));
     }
+    replacement.tookItsPlace();
 
     // The backup of the time before steps aside and is deleted in the
     // background: on a disk that discards freed blocks, deleting a big file
     // takes about as long as copying it.
-    const QString previous = earlierBackupOf(backup);
-    const bool hadBackup = ::rename(native(backup).constData(), native(previous).constData()) == 0;
+    struct stat earlier {};
+    const bool hadBackup = ::lstat(native(backup).constData(), &earlier) == 0;
+    const QString previous = hadBackup ? renameToStage(backup, backup, u".old") : QString();
     if (::rename(native(staged).constData(), native(backup).constData()) != 0) {
         const int err = errno;
-        if (hadBackup)
+        if (!previous.isEmpty())
             ::rename(native(previous).constData(), native(backup).constData());
         SyncFolderOf(table);  // the table was replaced all the same
         throw DbfError(QStringLiteral("Файл %1 оновлено, але його попередню копію не вдалося назвати %2 (%3); "
@@ -703,7 +724,7 @@ void replaceKeepingBackup(const TableLock& lock, const QString& replacement, con
     SyncFolderOf(table);
     if (QFileInfo(backup).absolutePath() != QFileInfo(table).absolutePath())
         SyncFolderOf(backup);
-    if (hadBackup)
+    if (!previous.isEmpty())
         removeInBackground(previous);
 }
 

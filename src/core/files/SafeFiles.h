@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dbf/DbfFile.h"
+#include "dbf/FileDescriptor.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,11 +18,18 @@ class TableLock;
 // made durable, and renamed over it. The database service, the reference
 // update, the work tables and the exchange files all write through here.
 // A process killed at any moment leaves the target either as it was or as it
-// was meant to be; what it may leave besides is a stray file named like the
-// target with ".new" or ".old" added, which the next run overwrites, or,
-// where no lock guards the target and the file system makes no file
-// without a name, with a random number and ".new" added, which nothing
-// removes.
+// was meant to be. The new file is written where no name shows it, so that
+// a kill leaves nothing of it, and takes a name beside the target only to be
+// renamed over it, or to be filled by statements that name it. What a kill
+// leaves besides bears the target's name, a mark of 16 hex digits and
+// ".new" (".old" for an earlier backup stepping aside): where a lock guards
+// the target, a mark the program knows as its own (MarkedStagePathOf),
+// cleared away by the next run that writes the target; where none does
+// (a file on a medium, a settings file, a print), a random one, which
+// nothing removes, left only between the file's naming and its rename, or,
+// where the file system makes no file without a name, for the whole write.
+// A file the user or another program keeps beside the target, under any
+// name, is never written over or removed.
 //
 // A table with an unfinished statement in its journal (DbfJournal.h) is
 // put back as it was before that statement first, so that no copy or backup
@@ -33,8 +41,8 @@ class TableLock;
 // already, and takes its target's name only by a rename: a link (symbolic
 // or hard), a folder, a pipe or a device planted at any name written here
 // is refused with a message naming it and left as it is
-// (FileDescriptor.h: ForeignEntryAt), and nothing is removed but a regular
-// file of one name.
+// (FileDescriptor.h: ForeignEntryAt); nothing is removed but a file of the
+// program's own.
 //
 // A copy is made as open to reading and writing as its source, less the
 // user's creation mask, and nobody may run it; a file made from nothing has
@@ -48,16 +56,22 @@ namespace safefiles {
 // (errno) in words, as the table layer names it (systemError).
 QString causeOf(int err);
 
-// Where a new file for `target` is written before it takes the target's
-// place: beside it, under its name with ".new" added, so that actions on
-// different tables never share it. Whoever writes there for a table holds
-// the table's lock (TableLock), so two actions on one table take turns.
-QString stagedPathOf(const QString& target);
+// A copy of `source` (an unfinished statement of its journal put back
+// first, or, in a file the program was handed, refused) in a new file to
+// be put in the place of `target` (NewFileInPlace, as open to reading and
+// writing as the source): for a target whose writers take turns (the
+// table's lock, or the lock of the table it is a copy of), which the
+// caller holds. Not yet durable. Throws DbfError naming both.
+NewFileInPlace copyToStage(const QString& source, const QString& target,
+                           DbfFile::Ownership whose = DbfFile::Ownership::Own);
 
-// Copies `source` over `target` (created or replaced as a whole), written
-// first under stagedPathOf(target): for a target whose writers take turns
-// (the table's lock, or the lock of the table it is a copy of), so that a
-// file left there by a killed run is one of the program's, written over.
+// An empty table of `fields`, its code page mark `codePageMark`, in a new
+// file to be put in the place of `target`, as copyToStage.
+NewFileInPlace emptyTableStage(const QString& target, const DbfFieldDefs& fields, std::uint8_t codePageMark);
+
+// Copies `source` over `target` (created or replaced as a whole) through
+// copyToStage: for a target whose writers take turns, so that what a
+// killed run left beside it is cleared away by the next.
 void copyFile(const QString& source, const QString& target, DbfFile::Ownership whose = DbfFile::Ownership::Own);
 
 // The same for a target no lock guards (an exchange file on a medium, a
@@ -70,8 +84,9 @@ void copyFile(const QString& source, const QString& target, DbfFile::Ownership w
 void copyFileUnlocked(const QString& source, const QString& target, DbfFile::Ownership whose = DbfFile::Ownership::Own);
 
 // Whether a file name is what a killed copyFile or copyFileUnlocked of a
-// table leaves beside its target: "vdd_104512.dbf.new" or
-// "vdd_104512.dbf.<16 hex digits>.new".
+// table leaves beside its target, "vdd_104512.dbf.<16 hex digits>.new", or
+// what one left when the stage was named by ".new" alone,
+// "vdd_104512.dbf.new".
 bool IsStagedCopy(const QString& fileName);
 
 // Writes `bytes` as the whole new contents of `target` (a settings file, a
@@ -99,11 +114,6 @@ bool mayWriteOver(const QString& path);
 // anew before every use, so that no crash needs to find it whole.
 void copyScratchFile(const QString& source, const QString& target);
 
-// Creates `copy` with the contents of `source` and waits for the disk; not
-// atomic: for files that only become visible by a rename. A file a killed
-// run left at `copy` is written over (CreateOwnFile).
-void writeDurableCopy(const QString& source, const QString& copy, DbfFile::Ownership whose = DbfFile::Ownership::Own);
-
 // Puts `replacement` in the place of `target` by one rename; the file that
 // was the target, if any, is gone. `replacement` must be whole and durable
 // already. On a failure it is removed.
@@ -114,25 +124,28 @@ void moveInPlace(const QString& replacement, const QString& target);
 // (an earlier backup is removed in the background). The table's name always
 // names a whole file: the old one up to the rename, the new one after it.
 // The new file takes the old one's permissions and group; where the user
-// may not give it that group, its group's bits are only those both grant.
-// `replacement` must be whole and durable already, and made while the lock
-// was held, so that it holds every change of another writer. The names are
-// checked first (requireReplaceable).
-void replaceKeepingBackup(const TableLock& table, const QString& replacement, const QString& backup);
+// may not give it that group, its group's bits are only those both grant,
+// and it is made durable. `replacement` must be whole, and made while the
+// lock was held, so that it holds every change of another writer. The old
+// file takes its second name, and the earlier backup steps aside, under
+// names beside the backup that only the program's own files take
+// (MarkedStagePathOf), so that nothing the user keeps beside it is written
+// over. The names are checked first (requireReplaceable).
+void replaceKeepingBackup(const TableLock& table, NewFileInPlace& replacement, const QString& backup);
 
 // Refuses (DbfError) what stands at a name a file of the program takes by
 // a rename, unless it is nothing or a regular file of one name
 // (ForeignEntryAt). A table's second name that a killed backup left (its
-// "<name>.Bak.new") is the program's own and is cleared away first. Called
-// with the table's lock held, where there is one. copyFile,
+// "<name>.Bak" with a mark of the program's own) is cleared away first.
+// Called with the table's lock held, where there is one. copyFile,
 // copyScratchFile and moveInPlace check their targets so.
 void requireOwnTarget(const QString& target);
 
 // Refuses, before anything is written, what replaceKeepingBackup would not
-// take: anything but the program's own files at the table's name, the
-// backup's, and the names the backup passes through. What a killed
-// replacement left under those (the old table's second name among them)
-// is cleared away. Called with the table's lock held.
+// take: anything but the program's own files at the table's name and the
+// backup's. What a killed replacement left beside the backup (the old
+// table's second name, the backup before it) is cleared away. Called with
+// the table's lock held.
 void requireReplaceable(const QString& table, const QString& backup);
 
 // Refuses a folder of the program's own (ARCHIVE, a weekday folder) that is
@@ -184,9 +197,10 @@ bool createEmptyTableExclusively(const QString& target, const DbfFieldDefs& fiel
 // added, which a kill leaves behind and nothing removes.
 QString writeNewFile(const std::function<QString(int n)>& nameFor, const std::function<bool(int fd)>& write,
                      const QString& failure);
-// How a file without a name is asked for by writeNewFile: from the system
-// with 0, or answered with that number as a file system that makes none
-// answers (EOPNOTSUPP), so that a test takes the way of such a file system.
+// How a file without a name is asked for by every writer here
+// (SetUnnamedFileAnswer): from the system with 0, or answered with that
+// number as a file system that makes none answers (EOPNOTSUPP), so that a
+// test takes the way of such a file system.
 void setUnnamedFileAnswer(int err);
 // Called, from the writing thread, with each name a file of writeNewFile
 // is about to take, just before it takes it (null: nothing is called): so
@@ -198,8 +212,7 @@ void setNamingNotice(NamingNotice notice);
 void syncFile(const QString& path);
 
 // Removes a file the program made, if it exists: a regular file of one
-// name; anything else under the name stays. A failure is ignored
-// (leftovers are overwritten by the next run).
+// name; anything else under the name stays. A failure is ignored.
 void removeQuietly(const QString& path);
 
 // Removes a file on a thread of its own; the program waits for such

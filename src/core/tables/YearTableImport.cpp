@@ -191,14 +191,7 @@ void ImportIntoYearTable(const YearTableImport& import, const MemTable& file, co
     safefiles::requireReplaceable(tablePath, backupPath);
     const ImportPlan plan = planFor(import, file, tablePath);
     safefiles::copyFile(tablePath, backupPath);
-    const QString stagingPath = safefiles::stagedPathOf(tablePath);
-    try {
-        safefiles::writeDurableCopy(tablePath, stagingPath);
-        applyToCopy(import, file, plan, stagingPath);
-        safefiles::syncFile(stagingPath);
-        safefiles::replaceKeepingBackup(table, stagingPath, backupPath);
-    } catch (const DbfError&) {
-        safefiles::removeQuietly(stagingPath);
-        throw;
-    }
+    NewFileInPlace staging = safefiles::copyToStage(tablePath, tablePath);
+    applyToCopy(import, file, plan, staging.name());
+    safefiles::replaceKeepingBackup(table, staging, backupPath);
 }

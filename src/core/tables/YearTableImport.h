@@ -7,9 +7,9 @@ class MemTable;
 
 // The one way an exchange file's rows go into a year table (the estimate
 // and the change tables): worked out in file order, applied to a copy made
-// beside the table (safefiles::stagedPathOf, so that imports into other
-// tables never share it), and only when every row is in does one rename put the
-// copy in the table's place, the table as it was becoming the backup. A file
+// beside the table under a name of the program's own (safefiles::copyToStage),
+// and only when every row is in does one rename put the copy in the table's
+// place, the table as it was becoming the backup. A file
 // that fails half way leaves the table byte for byte as it was. The copy
 // keeps every record of the table where it was, deletion-marked ones
 // included, so a register's rows still name theirs after the import.
