@@ -52,6 +52,26 @@ QStringView withoutTrailingBlanks(QStringView s)
     return s;
 }
 
+// Whether a number equals the number a text holds as a number field stores
+// it (blanks around, one sign, digits, one point: "    322313", " -1.50"),
+// as a numeric field another program made text keeps its numbers; nothing
+// when the text holds no number so.
+std::optional<bool> sameStoredNumber(const QVariant& number, const QString& text)
+{
+    const QByteArray bytes = text.toLatin1();
+    const QByteArray digits = bytes.trimmed();
+    if (digits.isEmpty() || bytes.size() != text.size())
+        return std::nullopt;
+    const qsizetype point = digits.indexOf('.');
+    const int scale = std::max(6, point < 0 ? 0 : int(digits.size() - point - 1));
+    std::int64_t stored = 0;
+    std::int64_t wanted = 0;
+    if (!decimal::parseStored(std::string_view(bytes.constData(), std::size_t(bytes.size())), scale, stored)
+        || !exactnumber::units(number, scale, wanted))
+        return std::nullopt;
+    return stored == wanted;
+}
+
 // A number, or text read as one with either decimal separator.
 std::optional<double> numberOf(const QVariant& value)
 {
@@ -878,7 +898,11 @@ int MemTable::find(const QStringList& fields, const QVariantList& values, Locate
     for (int k = 0; k < fields.size(); ++k) {
         const int f = requireField(fields[k]);
         index.push_back(f);
-        wanted.push_back(convert(m_fields[f], values.value(k)));
+        // A number looked for in a column of texts stays a number, found by
+        // value (valuesEqual): a numeric key another program made text.
+        const QVariant value = values.value(k);
+        const bool byValue = m_fields[f].type == MemFieldType::Text && IsNumberKind(ValueKindOf(value));
+        wanted.push_back(byValue ? value : convert(m_fields[f], value));
     }
     for (int r = 0; r < rowCount(); ++r) {
         const int stored = m_view[std::size_t(r)];
@@ -1092,6 +1116,11 @@ bool MemTable::valuesEqual(const QVariant& a, const QVariant& b, LocateOptions o
         return a.toDate() == b.toDate();
     const QString sa = a.toString();
     const QString sb = b.toString();
+    if (!options.testFlag(PartialKey) && IsNumberKind(ka) != IsNumberKind(kb)) {
+        const std::optional<bool> same = IsNumberKind(ka) ? sameStoredNumber(a, sb) : sameStoredNumber(b, sa);
+        if (same)
+            return *same;
+    }
     const QStringView va = withoutTrailingBlanks(sa);
     const QStringView vb = withoutTrailingBlanks(sb);
     const Qt::CaseSensitivity cs = options.testFlag(CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;

@@ -232,7 +232,9 @@ public:
     // A value converted to a field's kind (text to a number or date, a number
     // to text, ...); invalid input gives a null value.
     static QVariant convert(const MemField& field, const QVariant& value);
-    // Equality as locate sees it: numbers by value, text without trailing blanks.
+    // Equality as locate sees it: numbers by value, text without trailing
+    // blanks; a number and a text that holds one as a number field stores
+    // it ("    322313": a numeric key another program made text) by value.
     static bool valuesEqual(const QVariant& a, const QVariant& b, LocateOptions options = {});
     // Order of two values of one column: null first, text by textorder.
     static int compareValues(const QVariant& a, const QVariant& b);

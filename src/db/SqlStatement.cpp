@@ -222,46 +222,94 @@ QString parameterAlone(const QString& sql, const sqltext::Operand& operand)
     return name;
 }
 
+// Whether an operand is a number written alone ("0", "-1.5").
+bool numberAlone(const QString& sql, const sqltext::Operand& operand)
+{
+    const QStringView text = QStringView(sql).mid(operand.begin, operand.end - operand.begin);
+    bool number = false;
+    for (const sqltext::Token& t : sqltext::tokenize(text)) {
+        if (t.kind == sqltext::Token::Space)
+            continue;
+        const bool sign = t.kind == sqltext::Token::Symbol && t.length == 1
+                          && (text[t.begin] == QLatin1Char('-') || text[t.begin] == QLatin1Char('+'));
+        if (number || !(sign || t.kind == sqltext::Token::Number))
+            return false;
+        number = t.kind == sqltext::Token::Number;
+    }
+    return number;
+}
+
 }  // namespace
 
 void SqlStatement::noteComparedFields(const sqltext::ComparedTexts& compared, const TextPages& pages)
 {
     m_parameterFields.clear();
+    m_numberFields.clear();
     for (const sqltext::Comparison& comparison : compared.comparisons) {
         for (const sqltext::Operand& operand : comparison.operands) {
             const QString parameter = parameterAlone(m_sql, operand);
-            if (parameter.isEmpty())
+            const bool number = parameter.isEmpty() && numberAlone(m_sql, operand);
+            if (parameter.isEmpty() && !number)
                 continue;
             for (const sqltext::Operand& other : comparison.operands) {
                 if (!other.alone || other.columns.size() != 1)
                     continue;
                 const QString table = pages.tableOf(other.columns.front());
-                if (!table.isEmpty())
-                    m_parameterFields[parameter].push_back({table, other.columns.front().column});
+                if (table.isEmpty())
+                    continue;
+                const ComparedField field{table, other.columns.front().column, comparison.byCharacters};
+                if (number)
+                    m_numberFields.push_back(field);
+                else
+                    m_parameterFields[parameter].push_back(field);
             }
         }
     }
 }
 
-void SqlStatement::requireDateFields() const
+void SqlStatement::requireFieldKinds() const
 {
-    for (const QString& parameter : m_boundDates) {
-        const auto compared = m_parameterFields.find(parameter);
-        if (compared == m_parameterFields.end())
-            continue;
-        for (const ComparedField& f : compared->second) {
-            const auto table = m_connection.d->attached.find(f.table.toLower());
-            if (table == m_connection.d->attached.end() || !table->second.dbf)
+    // The field as its table stands now, where it is a dBase table's.
+    const auto fieldOf = [this](const ComparedField& f) -> std::pair<const DbfField*, QString> {
+        const auto table = m_connection.d->attached.find(f.table.toLower());
+        if (table == m_connection.d->attached.end() || !table->second.dbf)
+            return {nullptr, QString()};
+        const DbfFields& fields = table->second.dbfLayout;
+        const int index = findField(fields, f.field);
+        return {index < 0 ? nullptr : &fields[std::size_t(index)], table->second.name};
+    };
+    // Told in the user's words, as a field's refusal of a value is: the
+    // register's load would otherwise say only that it failed, or show no
+    // rows without a word.
+    const auto refuse = [this](const FieldRefusal& refusal) {
+        throw m_connection.d->error(refusal.message(), m_tables, &refusal);
+    };
+    // A table handed to the connection under a name of its own (the local
+    // SQL's work tables) is the program's: that dialect types a parameter by
+    // its value, so a code text of digits arrives as a number and is meant
+    // to be compared by its text. Tables the statement names by their files
+    // are those other programs change.
+    const auto holdsTexts = [this](const ComparedField& f, const DbfField& field) {
+        return (field.type == DbfType::Character || field.type == DbfType::Memo)
+               && !m_connection.d->aliases.count(f.table.toLower());
+    };
+    for (const auto& [parameter, compared] : m_parameterFields) {
+        const bool date = m_boundDates.count(parameter) != 0;
+        const bool number = m_boundNumbers.count(parameter) != 0;
+        for (const ComparedField& f : compared) {
+            const auto [field, file] = date || number ? fieldOf(f) : std::pair<const DbfField*, QString>();
+            if (!field)
                 continue;
-            const DbfFields& fields = table->second.dbfLayout;
-            const int index = findField(fields, f.field);
-            if (index < 0 || fields[std::size_t(index)].type == DbfType::Date)
-                continue;
-            // Told in the user's words, as a field's refusal of a value is:
-            // the register's load would otherwise say only that it failed.
-            const FieldRefusal refusal = FieldRefusal::notDate(fields[std::size_t(index)].name, table->second.name);
-            throw m_connection.d->error(refusal.message(), m_tables, &refusal);
+            if (date && field->type != DbfType::Date)
+                refuse(FieldRefusal::notDate(field->name, file));
+            if (number && !f.byCharacters && holdsTexts(f, *field))
+                refuse(FieldRefusal::notNumber(field->name, file));
         }
+    }
+    for (const ComparedField& f : m_numberFields) {
+        const auto [field, file] = fieldOf(f);
+        if (field && !f.byCharacters && holdsTexts(f, *field))
+            refuse(FieldRefusal::notNumber(field->name, file));
     }
 }
 
@@ -438,6 +486,10 @@ void SqlStatement::bind(const QString& name, const QVariant& value)
         m_boundDates.insert(name.toLower());
     else
         m_boundDates.erase(name.toLower());
+    if (IsNumberKind(ValueKindOf(value)))
+        m_boundNumbers.insert(name.toLower());
+    else
+        m_boundNumbers.erase(name.toLower());
 }
 
 void SqlStatement::clearBindings()
@@ -446,6 +498,7 @@ void SqlStatement::clearBindings()
         sqlite3_clear_bindings(m_stmt);
     m_bound.clear();
     m_boundDates.clear();
+    m_boundNumbers.clear();
 }
 
 bool SqlStatement::copyConstants(std::vector<sqlite3_value*>& values)
@@ -508,7 +561,7 @@ bool SqlStatement::step()
         m_copied = -1;
         try {
             m_connection.d->beginStatement(m_tables, m_written);
-            requireDateFields();
+            requireFieldKinds();
             if (plain && copyPlain(constants)) {
                 finish();
                 return false;

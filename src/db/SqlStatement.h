@@ -66,6 +66,11 @@ public:
     // date set against a field of a dBase table that holds no dates
     // (another program made a D field text) would match nothing, so the
     // first step() refuses the statement, naming the file and the field.
+    // So it does where a number, bound or written in the statement, is set
+    // against a field that holds texts (another program made an N field
+    // text): compared as a text, " 1" would not be 1 nor " 99.00" less than
+    // "100.00". A text set against a number field (a code typed as text)
+    // compares as the number it holds and goes as written.
     void bind(const QString& name, const QVariant& value);
     void clearBindings();
 
@@ -116,11 +121,13 @@ private:
     // or view the engine holds itself read beside a cp866 table.
     void compareAcrossPages();
     // Notes the fields of dBase tables each parameter is set against alone
-    // ("DA BETWEEN :stDA AND :finDA"), for requireDateFields().
+    // ("DA BETWEEN :stDA AND :finDA"), and those a number written in the
+    // statement is ("S > 0"), for requireFieldKinds().
     void noteComparedFields(const sqltext::ComparedTexts& compared, const TextPages& pages);
     // Throws DataError where a parameter bound with a date is set against a
-    // field that, as its table stands now, is no D field.
-    void requireDateFields() const;
+    // field that, as its table stands now, is no D field, or a number (bound
+    // or written) against one that holds texts.
+    void requireFieldKinds() const;
 
     SqlConnection& m_connection;
     sqlite3_stmt* m_stmt = nullptr;
@@ -149,13 +156,18 @@ private:
     };
     std::map<QString, std::vector<BoundForm>> m_parameterPages;
     // The fields of dBase tables each parameter is set against alone, by
-    // its lower-case name: the table as the statement names it, the field.
+    // its lower-case name: the table as the statement names it, the field,
+    // and whether compared by their characters (LIKE, GLOB, instr()), as a
+    // number set against texts is meant to be.
     struct ComparedField {
         QString table;
         QString field;
+        bool byCharacters = false;
     };
     std::map<QString, std::vector<ComparedField>> m_parameterFields;
-    std::set<QString> m_boundDates;  // the parameters bound with a date, by lower-case name
+    std::vector<ComparedField> m_numberFields;  // those a number written in the statement is set against
+    std::set<QString> m_boundDates;             // the parameters bound with a date, by lower-case name
+    std::set<QString> m_boundNumbers;           // those bound with a number, by lower-case name
     int m_copied = -1;
 
     // Runs the plain copy once the statement has begun; false when the

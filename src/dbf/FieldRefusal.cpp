@@ -166,6 +166,13 @@ FieldRefusal FieldRefusal::notDate(const QString& field, const QString& file)
     return refusal;
 }
 
+FieldRefusal FieldRefusal::notNumber(const QString& field, const QString& file)
+{
+    FieldRefusal refusal{field, Reason::NotNumber};
+    refusal.file = file;
+    return refusal;
+}
+
 QString RefusedCharacterText(char32_t ch, bool* invisible)
 {
     const bool none = showsNothing(ch);
@@ -248,6 +255,8 @@ QString FieldRefusal::reasonText(const QString& name) const
     case Reason::NotDate:
         return QStringLiteral("Поле «%1»%2 не є полем дати: дату в ньому не зберегти й записів за датою не відібрати.")
             .arg(name, inFile());
+    case Reason::NotNumber:
+        return QStringLiteral("Поле «%1»%2 не є числовим: записів за числом у ньому не відібрати.").arg(name, inFile());
     }
     return {};
 }

@@ -5,7 +5,8 @@
 // Why a value was not written into a field: a text's stored form is longer
 // than the field, or one of its characters cannot be kept there; a number
 // has more digits than the field; a date meets a field that holds none
-// (nor can it select records by a date); or the file takes no writes at all. The
+// (nor can it select records by a date), a number one that holds texts; or
+// the file takes no writes at all. The
 // writer never cuts a text nor drops a character; it refuses the whole
 // value and says which field and why, so that a window can name the field
 // by the caption it shows it under (core/messages/FieldLabels.h).
@@ -19,6 +20,7 @@ struct FieldRefusal {
         Protected,  // the file is protected from writing; `field` names the file
         Decimals,   // a number with more decimals than the numeric field keeps (kopecks of an N n.0)
         NotDate,    // a date written into, or selecting by, a field of no dates (a D field made text)
+        NotNumber,  // a number selecting by a field of texts (an N field made text)
     };
     QString field;  // the table's column (Protected: the file's name)
     Reason reason = Reason::TooLong;
@@ -31,7 +33,7 @@ struct FieldRefusal {
     QString sourceTable{};
     qint64 sourceRecord = 0;
     QString sourceField{};
-    QString file = {};     // Decimals, NotDate: the table's file the field belongs to, where known
+    QString file = {};     // Decimals, NotDate, NotNumber: the table's file the field belongs to, where known
     QString number = {};   // TooLarge, Decimals: the number as given ("1000000241999.00")
     QString largest = {};  // TooLarge: the largest the field holds ("999999999999.99")
     int cause = 0;         // Protected: the system's errno of a write test, 0 for the read-only mark
@@ -55,6 +57,9 @@ struct FieldRefusal {
     // A date written into, or compared with, the field `field` of the table
     // `file`, which holds no dates.
     static FieldRefusal notDate(const QString& field, const QString& file);
+    // A number compared with the field `field` of the table `file`, which
+    // holds texts: " 1" is no 1 there, nor "100.00" more than "99.00".
+    static FieldRefusal notNumber(const QString& field, const QString& file);
 
 private:
     QString reasonText(const QString& name) const;

@@ -21,7 +21,9 @@ QString BankCodeText(const QVariant& mfo)
 bool HasCode(const MemTable& copy, const QString& field, const QVariant& code)
 {
     const int f = copy.fieldIndex(field);
-    return f >= 0 && copy.find({field}, {MemTable::convert(copy.field(f), code)}) >= 0;
+    // The code as it is: a number finds its row by value whether the book
+    // holds it as a number or, made text by another program, as a text.
+    return f >= 0 && copy.find({field}, {code}) >= 0;
 }
 
 bool IsLocalClassification(const QString& vidB)

@@ -349,7 +349,10 @@ TEST_F(ChangeExchangeTest, AFileThatCannotGoInWholeLeavesTheYearTableByteForByte
         const QString file = exchangeFile(QString::fromLatin1(c.name), c.rows, c.without, c.wider);
         EXPECT_FALSE(ImportChangeFile(ChangeFamily::Ministry, scope(), file, certificates(ChangeFamily::Ministry),
                                       marking({{"12", {}}})));
-        EXPECT_EQ(sink.takeTexts(), QStringList{c.told ? QString::fromUtf8(c.told) : failure});
+        // A load failure names the file it could not take, on its next line.
+        EXPECT_EQ(sink.takeTexts(),
+                  QStringList{c.told ? QString::fromUtf8(c.told)
+                                     : failure + QStringLiteral("\n%1: не файл змін кошторису").arg(file)});
         EXPECT_EQ(testsupport::readFile(demo.file(table)), before);
         QFile::remove(file);
     }
@@ -438,7 +441,13 @@ TEST_F(ChangeExchangeTest, AValueNoReaderCanReadRefusesTheWholeFile)
         testsupport::PutFieldBytes(file, 1, QString::fromLatin1(c.field), c.bytes);
         EXPECT_FALSE(ImportChangeFile(ChangeFamily::Ministry, scope(), file, certificates(ChangeFamily::Ministry),
                                       marking({{"12", {}}})));
-        EXPECT_EQ(sink.takeTexts(), QStringList{failure});
+        // The load's words, then the file, the record and the field to mend.
+        const QString value =
+            QString::fromLatin1(c.field) == u"DAT" ? QStringLiteral("датою") : QStringLiteral("числом");
+        EXPECT_EQ(sink.takeTexts(),
+                  QStringList{failure
+                              + QStringLiteral("\nФайл %1: запис №2, поле %2: «%3» не є %4")
+                                    .arg(file, QString::fromLatin1(c.field), QString::fromLatin1(c.bytes), value)});
         EXPECT_EQ(testsupport::readFile(demo.file(table)), before) << "byte for byte as before";
         QFile::remove(file);
     }

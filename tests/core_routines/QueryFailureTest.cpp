@@ -45,6 +45,7 @@ TEST(QueryFailure, EachKindOfFailureIsToldInItsOwnWordsAfterTheProgressWindow)
     };
     const QString statement = QStringLiteral("Помилка запиту (PM.dbf): no such column");
     const QString damaged = QStringLiteral("Файл PM.dbf пошкоджено");
+    const QString unreadable = QStringLiteral("Файл /db/PM.dbf: запис №1, поле S: «100,00» не є числом");
     const Case cases[] = {
         {"memory",
          [] { throw std::bad_alloc(); },
@@ -63,9 +64,14 @@ TEST(QueryFailure, EachKindOfFailureIsToldInItsOwnWordsAfterTheProgressWindow)
         {"a statement that failed",
          [&] { throw DataError(statement); },
          {{MessageKind::Information, kLoadText}, {MessageKind::Error, statement}}},
+        // A table that could not be read: the load's words, then on the
+        // following line what was found, which names the file to mend.
         {"a damaged table",
          [&] { throw DbfError(damaged, DbfDamage::Header); },
-         {{MessageKind::Information, kLoadText}, {MessageKind::Error, damaged}}},
+         {{MessageKind::Information, kLoadText + u'\n' + damaged}}},
+        {"a record whose value is none of its field",
+         [&] { throw DataError(unreadable, DbfDamage::Records); },
+         {{MessageKind::Information, kLoadText + u'\n' + unreadable}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -79,5 +85,36 @@ TEST(QueryFailure, EachKindOfFailureIsToldInItsOwnWordsAfterTheProgressWindow)
             EXPECT_FALSE(messages.progressUp[i]);
         }
         EXPECT_FALSE(progress.visible);
+    }
+}
+
+// Prints, checks, imports and exports word a table they could not read their
+// own way; what was found follows on the next line. A statement that failed
+// for another reason keeps the action's words alone.
+TEST(QueryFailure, ATableThatCouldNotBeReadIsNamedAfterTheActionsWords)
+{
+    const QString words = LoadFailureText(LoadFailure::Data);
+    const QString unreadable = QStringLiteral("Файл /db/PM.dbf: запис №3, поле S: «*****» не є числом");
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"a record read by a statement", [&] { throw DataError(unreadable, DbfDamage::Records); },
+         words + u'\n' + unreadable},
+        {"a record read by the engine", [&] { throw DbfError(unreadable, DbfDamage::Records); },
+         words + u'\n' + unreadable},
+        {"a statement that failed",
+         [] { throw DataError(QStringLiteral("Помилка запиту (PM.dbf): у таблиці немає поля S")); }, words},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.fail();
+            ADD_FAILURE() << "nothing failed";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(FailureText(e, ActionFailure{words, MessageKind::Information}), c.shown);
+        }
     }
 }

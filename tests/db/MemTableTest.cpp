@@ -135,6 +135,34 @@ TEST(MemTable, LocateFilterSortAndSums)
     EXPECT_EQ(column(t, 0), (QStringList{"3", "1", "2"}));
 }
 
+// A number looked for in a column of texts is found by value where the text
+// holds a number as a number field stores it: a numeric key (a bank's MFO)
+// another program made text, often at the right of its field. A text looked
+// for stays a text; a text that holds no number is no number.
+TEST(MemTable, ANumberIsFoundByValueInAColumnOfTexts)
+{
+    MemTable t(MemFields{{QStringLiteral("MFO"), MemFieldType::Text, 10, 0}});
+    for (const char* text : {"    322313", "0012", "820172", " -1.50", "12a", ""})
+        t.appendRow({QString::fromLatin1(text)});
+    const struct {
+        QVariant wanted;
+        int row;
+    } cases[] = {
+        {322313, 0},
+        {qlonglong(12), 1},
+        {820172.0, 2},
+        {-1.5, 3},
+        {-1.49, -1},
+        {QStringLiteral("322313"), -1},  // a text: "    322313" is another text
+        {QStringLiteral("820172"), 2},
+        {7, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wanted.toString().toStdString());
+        EXPECT_EQ(t.find({QStringLiteral("MFO")}, {c.wanted}), c.row);
+    }
+}
+
 TEST(MemTable, TakeFromMovesTheVisibleRows)
 {
     MemTable source;

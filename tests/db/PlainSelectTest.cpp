@@ -336,15 +336,14 @@ TEST_F(PlainSelect, WhatIsNotPlainOrNotAFieldIsLeftToTheEngine)
         EXPECT_EQ(e.missingTable(), QStringLiteral("None.dbf"));
     }
 
-    // A text column against a number, a number column against text, a date
-    // against text that reads as a number: the engine's own affinities
-    // decide. Functions only where their meaning is plain.
+    // A number column against text, a date against text that reads as a
+    // number: the engine's own affinities decide (a number against a text
+    // column it refuses, SqlSemantics). Functions only where their meaning
+    // is plain.
     const Case cases[] = {
-        {"SELECT * FROM \"Mix.dbf\" WHERE NOTE = 5", {}},
         {"SELECT * FROM \"Mix.dbf\" WHERE CODE = '3'", {}},
         {"SELECT * FROM \"Mix.dbf\" WHERE DA >= '20240301'", {}},
         {"SELECT * FROM \"Mix.dbf\" WHERE DA >= :d", {{"d", QStringLiteral("2024")}}},
-        {"SELECT * FROM \"Mix.dbf\" WHERE NAME = :n", {{"n", 5}}},
         {"SELECT * FROM \"Mix.dbf\" WHERE NAME = :raw", {{"raw", QByteArray("Дуб")}}},
         {"SELECT * FROM \"Mix.dbf\" WHERE alltrim(CODE) LIKE '3'", {}},
         {"SELECT * FROM \"Mix.dbf\" WHERE str(NAME) LIKE '%'", {}},

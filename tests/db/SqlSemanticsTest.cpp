@@ -4,6 +4,7 @@
 // functions, staged writes and the names statements give tables.
 #include "DbTestTables.h"
 
+#include "db/DataError.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "db/SqlStatement.h"
@@ -187,15 +188,64 @@ TEST_F(SqlSemantics, TextComparesWithLeadingBlanksAndWithoutTrailingOnes)
     EXPECT_EQ(select(conn, byNumber, {{"n", "        41"}}), QStringList{"2024-03-05"});
     EXPECT_EQ(select(conn, byNumber, {{"n", "41"}}), QStringList{"2024-03-06"});
     EXPECT_EQ(select(conn, byNumber, {{"n", "        41   "}}), QStringList{"2024-03-05"});
-    // Text stays text: "0012" is not the number 12.
+    // Text stays text: "0012" is not the number 12, which a field of texts
+    // refuses to be set against (ANumberSetAgainstAFieldOfTextsIsRefused).
     EXPECT_EQ(select(conn, byNumber, {{"n", "0012"}}), QStringList{"2024-04-01"});
-    EXPECT_TRUE(select(conn, byNumber, {{"n", 12}}).isEmpty());
+    EXPECT_THROW(select(conn, byNumber, {{"n", 12}}), DataError);
 
     const QString byAccount = QStringLiteral("SELECT ND FROM \"PM.dbf\" WHERE NLSA = :a");
     EXPECT_EQ(select(conn, byAccount, {{"a", "UA213223130000026007233566001"}}), QStringList{"        41"});
     EXPECT_EQ(select(conn, byAccount, {{"a", "26007233566"}}).size(), 2);
     EXPECT_EQ(select(conn, byAccount, {{"a", "26007233566                  "}}).size(), 2);
     EXPECT_TRUE(select(conn, byAccount, {{"a", " 26007233566"}}).isEmpty());
+}
+
+// A number set against a field of texts would be compared as a text: the
+// number 41 would not find "        41", nor 1 a key another program made
+// text and wrote at the right (" 1"), and "  9.00" would stand after
+// "100.00". The statement is refused at its first step, naming the field and
+// its file. A text set against a number field (a code typed as text), a
+// number a LIKE matches by its characters and a text against texts go as
+// written.
+TEST_F(SqlSemantics, ANumberSetAgainstAFieldOfTextsIsRefused)
+{
+    struct Case {
+        const char* sql;
+        QVariantMap parameters;
+        const char* refused;  // the field named, or nothing: the rows as below
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"SELECT DA FROM \"PM.dbf\" WHERE ND = :n", {{"n", 41}}, "ND", {}},
+        {"SELECT DA FROM \"PM.dbf\" WHERE ND = :n", {{"n", 41.0}}, "ND", {}},
+        {"SELECT DA FROM \"PM.dbf\" WHERE ND = 41", {}, "ND", {}},
+        {"SELECT DA FROM \"PM.dbf\" WHERE ND > -1", {}, "ND", {}},
+        {"SELECT DA FROM \"PM.dbf\" WHERE ND IN (12, 41)", {}, "ND", {}},
+        {"SELECT DA FROM \"PM.dbf\" WHERE SK = 2 AND POLUT = :n", {{"n", 5}}, "POLUT", {}},
+        {"SELECT DA FROM \"PM.dbf\" WHERE ND = :n", {{"n", "41"}}, nullptr, {"2024-03-06"}},
+        {"SELECT DA FROM \"PM.dbf\" WHERE ND LIKE :n", {{"n", 41}}, nullptr, {"2024-03-06"}},
+        {"SELECT DA FROM \"PM.dbf\" WHERE KEKV = :k AND SK = 1", {{"k", "2240"}}, nullptr, {"2024-03-06"}},
+        {"SELECT DA FROM \"PM.dbf\" WHERE S > :s ORDER BY DA", {{"s", "6"}}, nullptr, {"2024-03-05", "2024-04-01"}},
+    };
+    SqlConnection conn(dir.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        if (!c.refused) {
+            EXPECT_EQ(select(conn, QString::fromUtf8(c.sql), c.parameters), c.rows);
+            continue;
+        }
+        try {
+            select(conn, QString::fromUtf8(c.sql), c.parameters);
+            ADD_FAILURE() << "not refused";
+        } catch (const DataError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("«%1» файлу PM.dbf не є числовим").arg(c.refused)))
+                << e.message().toStdString();
+            ASSERT_NE(e.refusal(), nullptr);
+            EXPECT_EQ(e.refusal()->reason, FieldRefusal::Reason::NotNumber);
+        }
+    }
+    // The scan's test of a text field against a number is never reached.
+    EXPECT_THROW(select(conn, QStringLiteral("SELECT ND FROM \"PM.dbf\" WHERE ND = :i"), {{"i", 2}}), DataError);
 }
 
 TEST_F(SqlSemantics, DateParametersCompareByDay)
@@ -426,9 +476,8 @@ TEST_F(SqlSemantics, ScanTestsAgreeWithSqlite)
     makeTable(dir.path(), QStringLiteral("T.dbf"), {c("ACC", 10), d("DA"), n("S", 8, 2), n("K", 2), c("ID", 5)}, rows);
     SqlConnection conn(dir.path());
     const QStringList conditions{
-        "ACC = :t",  "DA >= :d1 AND DA < :d2", "DA = :d1", "S > :x", "S = :x",   "S <= :i", "K = :i",
-        "K < :x",    "K >= :i AND ACC = :t",   "S = :t",   "K = :t", "ACC = :i", "DA > :i", "ACC = :null",
-        "K > :null",
+        "ACC = :t", "DA >= :d1 AND DA < :d2", "DA = :d1", "S > :x", "S = :x",  "S <= :i",     "K = :i",
+        "K < :x",   "K >= :i AND ACC = :t",   "S = :t",   "K = :t", "DA > :i", "ACC = :null", "K > :null",
     };
     const QVariantMap values{{"t", "A1"}, {"d1", QDate(2024, 1, 10)}, {"d2", QDate(2024, 1, 20)}, {"x", 1.25},
                              {"i", 2},    {"null", QVariant()}};

@@ -419,8 +419,11 @@ TEST_F(PrintedDistributionTest, AFileThatCannotBePrintedIsTold)
         QString unreadable;
     } entries[] = {
         {PrintLocalDistribution, QStringLiteral("неможливо выдкрити файл ") + broken},
-        {PrintStateDistribution, PrintedFileFailure()},
-        {PrintTransferRegister, PrintedFileFailure()},
+        // The print's words, then what it found wrong with the file.
+        {PrintStateDistribution,
+         PrintedFileFailure() + QStringLiteral("\nФайл %1 пошкоджено: заголовок обрізано").arg(broken)},
+        {PrintTransferRegister,
+         PrintedFileFailure() + QStringLiteral("\nФайл %1 пошкоджено: заголовок обрізано").arg(broken)},
     };
     EXPECT_EQ(PrintedFileFailure(), QStringLiteral("Неможливо загрузити файл\n помилкова структура або невірні дані!"));
     for (const auto& e : entries) {

@@ -151,13 +151,20 @@ TEST_F(EstimateImport, AFileThatCannotGoInWholeLeavesTheTableAsItWas)
         bool imports;
         bool widerKpol = false;
         const char* refusal = nullptr;  // told instead of the load failure
+        const char* cause = nullptr;    // told after it; one opening ":" follows the file's name
     };
     Codes tooWide = stored(2240);
     tooWide.kpol = 12345678;  // does not fit KPOL
     const Case cases[] = {
         // Without S203 only rows that exist can go in: the first is
         // overwritten in the copy, the second would be new.
-        {"a new row without S203", {sent(2240, {{"SUTVG", 1}}), sent(2210, {{"SUTVG", 2}})}, noS203, false},
+        {"a new row without S203",
+         {sent(2240, {{"SUTVG", 1}}), sent(2210, {{"SUTVG", 2}})},
+         noS203,
+         false,
+         false,
+         nullptr,
+         "У файлі немає поля S203"},
         // The year table's field refuses the value, in its own words.
         {"a value that does not fit",
          {sent(2250, {{"SUTVG", 3}}), estimateRow(tooWide, {{"SUTVG", 4}})},
@@ -165,7 +172,13 @@ TEST_F(EstimateImport, AFileThatCannotGoInWholeLeavesTheTableAsItWas)
          false,
          true,
          "Поле KPOL: значення 12345678 не вміщується в поле N 6.0"},
-        {"no key field", {sent(2240, {{"SUTVG", 5}})}, {QStringLiteral("UOR")}, false},
+        {"no key field",
+         {sent(2240, {{"SUTVG", 5}})},
+         {QStringLiteral("UOR")},
+         false,
+         false,
+         nullptr,
+         ": не файл кошторису"},
         {"every row exists, no S203", {sent(2240, {{"SUTVG", 6}}), sent(2250, {{"SUTVG", 7}})}, noS203, true},
     };
     for (const Case& c : cases) {
@@ -177,7 +190,12 @@ TEST_F(EstimateImport, AFileThatCannotGoInWholeLeavesTheTableAsItWas)
             EXPECT_EQ(messages.takeTexts(), QStringList{"Дані з магнітного носія дописано в БД кошторису !"});
             EXPECT_EQ(tableText(rowsOf(table)).join(u'|').count(QStringLiteral("G600 ")), 1);
         } else {
-            EXPECT_EQ(messages.takeTexts(), QStringList{c.refusal ? QString::fromUtf8(c.refusal) : failure});
+            // A load failure names what it found wrong with the file on its
+            // next line.
+            const QString cause = QString::fromUtf8(c.cause);
+            EXPECT_EQ(messages.takeTexts(),
+                      QStringList{c.refusal ? QString::fromUtf8(c.refusal)
+                                            : failure + u'\n' + (cause.startsWith(u':') ? file + cause : cause)});
             EXPECT_EQ(testsupport::readFile(demo.file(table)), before) << "byte for byte as before";
         }
         EXPECT_FALSE(QFile::exists(demo.file(table + QStringLiteral(".new"))));
@@ -206,7 +224,11 @@ TEST_F(EstimateImport, AValueNoReaderCanReadRefusesTheWholeFile)
             exchangeFile(QStringLiteral("Zvdb_25.dbf"), {sent(2240, {{"SUTVG", 1}}), sent(2250, {{"SUTVG", 2}})});
         testsupport::PutFieldBytes(file, 1, QString::fromLatin1(c.field), c.bytes);
         EXPECT_FALSE(ImportEstimateFile(scope(), file));
-        EXPECT_EQ(messages.takeTexts(), QStringList{failure});
+        // The load's words, then the file, the record and the field to mend.
+        EXPECT_EQ(messages.takeTexts(),
+                  QStringList{failure
+                              + QStringLiteral("\nФайл %1: запис №2, поле %2: «%3» не є числом")
+                                    .arg(file, QString::fromLatin1(c.field), QString::fromLatin1(c.bytes))});
         EXPECT_EQ(testsupport::readFile(demo.file(table)), before) << "byte for byte as before";
         QFile::remove(file);
     }

@@ -188,7 +188,8 @@ TEST_F(DocumentSearchTest, BadInputIsReported)
 
 // The fund's accounts that cannot be loaded: memory, a file the system
 // refused and a table another program keeps are told in their own words,
-// only a table of a wrong structure as the load's failure.
+// only a table of a wrong structure as the load's failure, followed by what
+// was found wrong with it.
 TEST_F(DocumentSearchTest, EachKindOfFailureOfTheAccountsIsToldInItsOwnWords)
 {
     const struct {
@@ -202,7 +203,7 @@ TEST_F(DocumentSearchTest, EachKindOfFailureOfTheAccountsIsToldInItsOwnWords)
         {"a table another program keeps", [] { throw TableBusy(QStringLiteral("/db/Accounts.dbf")); },
          "Файл /db/Accounts.dbf зайнято іншою програмою; спробуйте ще раз пізніше"},
         {"a damaged table", [] { throw DbfError(QStringLiteral("Файл Accounts.dbf пошкоджено"), DbfDamage::Header); },
-         "Неможливо загрузити файл \nпомилкова структура"},
+         "Неможливо загрузити файл \nпомилкова структура\nФайл Accounts.dbf пошкоджено"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

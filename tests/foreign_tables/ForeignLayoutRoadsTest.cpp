@@ -20,6 +20,7 @@
 
 #include <QRegularExpression>
 
+#include <cstring>
 #include <memory>
 
 using testsupport::hryvnias;
@@ -35,7 +36,7 @@ struct Road {
     QString text;    // a text field the road writes
     QString sum;     // a sum field the road writes; empty: none
     QString date;    // a date field the road writes; empty: none
-    QString key;     // a numeric key the road's register selects by; empty: none
+    QString key;     // a numeric key the road's register (or book) finds its rows by; empty: none
 };
 
 struct Change {
@@ -44,6 +45,12 @@ struct Change {
     // A refusal names the road's date field and its file: the change left
     // the field no dates, which a register's period would match nothing in.
     bool namesDateField = false;
+    // A refusal names the file, the record and the road's sum field: the
+    // other program wrote the sum in a form that is no number.
+    bool namesSumRecord = false;
+    // A refusal names the road's key field and its file: the field holds
+    // texts, which a number would be compared with as a text.
+    bool namesKeyField = false;
 };
 
 DbfFieldDef* named(DbfFieldDefs& fields, const QString& name)
@@ -159,10 +166,31 @@ const Change kChanges[] = {
          Reshape r;
          r.fields = [road](DbfFieldDefs& f) {
              if (!road.key.isEmpty())
-                 *named(f, road.key) = {road.key, DbfType::Character, 1, 0};
+                 *named(f, road.key) = {road.key, DbfType::Character, named(f, road.key)->length, 0};
          };
          return r;
      }},
+    // Made text one place wider, the number kept where it stood, at the
+    // right: " 1", "    322313".
+    {"KeyBecameRightAlignedText",
+     [](const Road& road) {
+         Reshape r;
+         r.fields = [road](DbfFieldDefs& f) {
+             if (!road.key.isEmpty())
+                 *named(f, road.key) = {road.key, DbfType::Character, named(f, road.key)->length + 1, 0};
+         };
+         r.bytes = [road](const DbfField& f, char* bytes) {
+             if (f.name.compare(road.key, Qt::CaseInsensitive) != 0)
+                 return;
+             int end = f.length;
+             while (end > 0 && bytes[end - 1] == ' ')
+                 --end;
+             std::memmove(bytes + f.length - end, bytes, std::size_t(end));
+             std::fill(bytes, bytes + f.length - end, ' ');
+         };
+         return r;
+     },
+     false, false, true},
     {"TextWidened",
      [](const Road& road) {
          Reshape r;
@@ -195,7 +223,8 @@ const Change kChanges[] = {
                  bytes[i] = bytes[i] == '.' ? ',' : bytes[i];
          };
          return r;
-     }},
+     },
+     false, true},
     {"SumOverflowStars",
      [](const Road& road) {
          Reshape r;
@@ -204,7 +233,8 @@ const Change kChanges[] = {
                  std::fill(bytes, bytes + f.length, '*');
          };
          return r;
-     }},
+     },
+     false, true},
     {"TextsPaddedWithNuls",
      [](const Road&) {
          Reshape r;
@@ -225,7 +255,8 @@ const Road kRoads[] = {
      QStringLiteral("DA"), QStringLiteral("SK")},
     {"NewLegalCommitment", QStringLiteral("URZB.dbf"), false, QStringLiteral("NDOC"), QStringLiteral("S"),
      QStringLiteral("DATER"), QStringLiteral("SK")},
-    {"BankRenamed", QStringLiteral("Bnk.dbf"), true, QStringLiteral("NAZ"), QString(), QString(), QString()},
+    {"BankRenamed", QStringLiteral("Bnk.dbf"), true, QStringLiteral("NAZ"), QString(), QString(),
+     QStringLiteral("MFO")},
 };
 
 void PrintTo(const Change& c, std::ostream* out)
@@ -368,6 +399,14 @@ TEST_P(ForeignLayoutRoads, StoreEveryValueWholeOrRefuseInTheUsersWords)
         EXPECT_FALSE(english.match(told).hasMatch());
         if (change.namesDateField) {
             EXPECT_TRUE(told.contains(QStringLiteral("«%1» файлу %2").arg(road.date, road.table))) << "names the field";
+        }
+        if (change.namesKeyField) {
+            EXPECT_TRUE(told.contains(QStringLiteral("«%1» файлу %2").arg(road.key, road.table), Qt::CaseInsensitive))
+                << "names the field";
+        }
+        if (change.namesSumRecord) {
+            EXPECT_TRUE(told.contains(QStringLiteral("%1: запис №1, поле %2:").arg(road.table, road.sum)))
+                << "names the file, the record and the field";
         }
         return;
     }

@@ -8,7 +8,9 @@
 #include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
 #include "reference/PayeeBook.h"
+#include "reference/NameLookups.h"
 #include "reference/PayeeRules.h"
+#include "reference/ReferenceChecks.h"
 #include "reference/ui/ReferenceDataModuleSources.h"
 #include "support/OpenedDemoFolder.h"
 
@@ -299,4 +301,30 @@ TEST(PayeeBook, WorksOnTheDataModuleItIsGiven)
     EXPECT_EQ(CheckPayeeField(ReferenceSourcesOf(dm()), dm().dxMemR_OTR, QStringLiteral("Mfop"), bank),
               QStringLiteral("Код МФО відсутній в довіднику!"));
     EXPECT_TRUE(sink.shown.empty());
+}
+
+// The bank book's look-ups by MFO find a bank whose MFO another program made
+// text, wherever in the field it wrote the number; a code it does not hold
+// stays unknown.
+TEST(BankBook, ABankIsFoundByItsMfoWhetherTheBookHoldsANumberOrAText)
+{
+    struct Case {
+        const char* what;
+        MemField mfo;
+        QVariant stored;
+    };
+    const Case cases[] = {
+        {"a number", {QStringLiteral("MFO"), MemFieldType::Integer, 9, 0}, 322313},
+        {"a text at the left", {QStringLiteral("MFO"), MemFieldType::Text, 9, 0}, QStringLiteral("322313")},
+        {"a text at the right", {QStringLiteral("MFO"), MemFieldType::Text, 10, 0}, QStringLiteral("    322313")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemTable banks(MemFields{c.mfo, {QStringLiteral("NAZ"), MemFieldType::Text, 38, 0}});
+        banks.appendRow({c.stored, QStringLiteral("АТ Банк")});
+        EXPECT_TRUE(HasCode(banks, QStringLiteral("Mfo"), qlonglong(322313)));
+        EXPECT_FALSE(HasCode(banks, QStringLiteral("Mfo"), qlonglong(32231)));
+        EXPECT_EQ(BankName(banks, QStringLiteral("322313")), std::optional<QString>(QStringLiteral("АТ Банк")));
+        EXPECT_EQ(BankName(banks, QStringLiteral("820172")), std::nullopt);
+    }
 }

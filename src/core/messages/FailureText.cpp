@@ -52,6 +52,12 @@ FailureKind KindOfFailure(const std::exception& error)
     return FailureKind::Data;
 }
 
+QString ReadFailureCause(const std::exception& error)
+{
+    const auto* dbf = dynamic_cast<const DbfError*>(&error);
+    return dbf && !dbf->refusal() && dbf->damage() != DbfDamage::None ? dbf->message() : QString();
+}
+
 bool ToldInOwnWords(const std::exception& error)
 {
     if (KindOfFailure(error) != FailureKind::Data)
@@ -72,8 +78,10 @@ QString FailureText(const std::exception& error, const ActionFailure& how)
     case FailureKind::Data:
         break;
     }
-    if (!how.dataText.isEmpty() && !ToldInOwnWords(error))
-        return how.dataText;
+    if (!how.dataText.isEmpty() && !ToldInOwnWords(error)) {
+        const QString cause = ReadFailureCause(error);
+        return cause.isEmpty() ? how.dataText : how.dataText + QLatin1Char('\n') + cause;
+    }
     if (const auto* data = dynamic_cast<const DbfError*>(&error))
         return how.labels.describe(*data);
     // Every error of the program carries its message as UTF-8.

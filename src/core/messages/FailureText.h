@@ -26,8 +26,17 @@
 //   action's own words for that where it has them, else the error's own
 //   text; a value a field refused is always told in its own words, which
 //   name the field and the value, never as a table that could not be read.
+//   Where a table could not be read (ReadFailureCause), the action's words
+//   are followed by what was found, which names the file (and the record
+//   and field) the user is to mend.
 enum class FailureKind { Memory, File, Data };
 FailureKind KindOfFailure(const std::exception& error);
+
+// What a table that could not be read was found to hold, in the file's own
+// words: a damaged header, a record whose value is no value of its field
+// ("Файл …/PM.dbf: запис №1, поле S: «100,00» не є числом"). Empty for any
+// other failure (a table not found is told as each action tells it).
+QString ReadFailureCause(const std::exception& error);
 
 // Whether the failure is told in its own words whatever words the action has
 // for a failure of its data: memory, a file and a value a field refused.

@@ -104,9 +104,10 @@ bool LoadUnderProgress(const QString& line, const std::function<void()>& load)
     } catch (const std::exception& e) {
         // A failure of the data is told by the load's words and then, as an
         // error raised again, in its own; memory, a file and a refused value
-        // are told in their own words once.
+        // are told in their own words once, and so is a table that could not
+        // be read, whose cause follows the load's words.
         ShowQueryFailure(e);
-        if (!ToldInOwnWords(e))
+        if (!ToldInOwnWords(e) && ReadFailureCause(e).isEmpty())
             ShowError(FailureText(e));
         return false;
     }
