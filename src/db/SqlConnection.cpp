@@ -293,7 +293,9 @@ void SqlConnection::Private::attach(const QString& name)
     } catch (const FileRefused&) {
         throw;  // the file's own failure, told as it is
     } catch (const DbfError& e) {
-        throw error(e.message(), {name});
+        // A damaged file is told by its own words alone, as a read that
+        // finds damage is, so that the user learns what to mend.
+        throw failure(e, {name});
     }
     declare(name, entry);
     attached[key] = std::move(entry);

@@ -119,12 +119,14 @@ bool DistributionRegister::loadCurrent(bool todayWhenEmpty, const QDate& today)
         // What could not be read is not shown: the window holds an empty
         // document, and a table that exists is kept from every change.
         // A missing table is said at once, as nothing refuses later; an
-        // unreadable one is named by each refusal that follows.
+        // unreadable one is named by each refusal that follows, and at once
+        // where what was found in it tells the user what to mend.
         const auto* data = dynamic_cast<const DataError*>(&e);
         const bool missing = data && !data->missingTable().isEmpty();
         m_unreadable = missing ? QString() : e.message();
         dxMemR_DR.clear();
-        ShowError(missing ? LoadFailureText() + QStringLiteral("\n\n") + e.message() : LoadFailureText());
+        ShowError(missing ? LoadFailureText() + QStringLiteral("\n\n") + e.message()
+                          : LoadOutcome::failed(e).told(LoadFailureText()));
         loaded = false;
     }
     dxMemR_DR.first();

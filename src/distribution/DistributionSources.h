@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/messages/FailureText.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -15,10 +17,10 @@ struct RecipientsOfSource;
 // module's copy dxMemR_OTR), which the spending units' form keeps up to date
 // for financed lines.
 struct DistributionPayeeBook {
-    std::function<bool(const QString& mfo)> load;     // LoadBankPayees, a missing book not restored
-    std::function<int(const QString& account)> find;  // FindPayeeByAccount: the row, or -1
-    std::function<QString(int row)> code;             // PayeeCode
-    std::function<QString(int row)> name;             // PayeeName
+    std::function<LoadOutcome(const QString& mfo)> load;  // LoadBankPayees, a missing book not restored
+    std::function<int(const QString& account)> find;      // FindPayeeByAccount: the row, or -1
+    std::function<QString(int row)> code;                 // PayeeCode
+    std::function<QString(int row)> name;                 // PayeeName
     // UpdatePayee (the shown name going into memory too) and AddPayee: a
     // failure has been shown.
     std::function<bool(int row, const QString& code, const QString& storedName, const QString& shownName)> update;

@@ -163,8 +163,9 @@ std::optional<DistribField> SpendingUnitEntry::mfoLeft()
     if (!name)
         return refuse(QStringLiteral("Код МФО відсутній в довіднику банків!"), DistribField::Mfo);
     f.bankName = *name;
-    if (f.financing && !sources().payees.load(f.mfo))
-        ShowMessage(LoadFailureText(LoadFailure::Data));
+    if (f.financing)
+        if (const LoadOutcome load = sources().payees.load(f.mfo); !load)
+            ShowMessage(load.told(LoadFailureText(LoadFailure::Data)));
     return std::nullopt;
 }
 

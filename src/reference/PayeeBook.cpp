@@ -107,10 +107,10 @@ bool makeMissingBook(bool report)
 
 }  // namespace
 
-bool LoadPayees(const ReferenceSources& data, PayeeRows rows, bool createMissing, bool report)
+LoadOutcome LoadPayees(const ReferenceSources& data, PayeeRows rows, bool createMissing, bool report)
 {
     if (createMissing && !makeMissingBook(report))
-        return false;
+        return {false};
     SqlQuery wholeBook(data.reference,
                        QStringLiteral("SELECT Mfop, Scep, Kokpo, Polut, Name, Tag, rowid AS RECNO FROM \"Otrim.dbf\""));
     SqlQuery& query = rows == PayeeRows::WholeBook ? wholeBook : data.payeesOfBank;
@@ -120,23 +120,24 @@ bool LoadPayees(const ReferenceSources& data, PayeeRows rows, bool createMissing
         data.payees.copyFrom(query.rows());
         data.payees.first();
         query.close();
-        return true;
-    } catch (const DbfError&) {
+        return {};
+    } catch (const DbfError& e) {
+        const LoadOutcome failed = LoadOutcome::failed(e);
         if (report)
-            ShowPayeeBookMissing();
-        return false;
+            ShowPayeeBookMissing(failed);
+        return failed;
     }
 }
 
-bool LoadBankPayees(const ReferenceSources& data, const QString& code, bool restoreMissing)
+LoadOutcome LoadBankPayees(const ReferenceSources& data, const QString& code, bool restoreMissing)
 {
     pointAtBank(data, code.trimmed().isEmpty() ? QStringLiteral("0") : code.trimmed());
     return LoadPayees(data, PayeeRows::OfSelectedBank, restoreMissing, false);
 }
 
-void ShowPayeeBookMissing()
+void ShowPayeeBookMissing(const LoadOutcome& load)
 {
-    ShowMessage(kBookMissing);
+    ShowMessage(load.told(kBookMissing));
 }
 
 void ForgetPayees(const ReferenceSources& data)

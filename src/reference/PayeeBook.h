@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/messages/FailureText.h"
+
 #include <QString>
 
 struct ReferenceSources;
@@ -35,9 +37,9 @@ enum class PayeeRows {
 // ZOtrim.Dbf, the book is first made from it (CopyTableFromTemplate, under
 // the table's lock); a copy that fails is shown, naming what stops it, and
 // nothing is loaded. A book that cannot be read is shown ("Файл Otrim.dbf не
-// знайдено!" with the hint about NDI). Either failure gives false, and is
-// shown only when `report` is set.
-bool LoadPayees(const ReferenceSources& data, PayeeRows rows, bool createMissing, bool report = true);
+// знайдено!" with the hint about NDI, and what was found in a damaged one).
+// Either failure gives false, and is shown only when `report` is set.
+LoadOutcome LoadPayees(const ReferenceSources& data, PayeeRows rows, bool createMissing, bool report = true);
 
 // LoadBankPayees: the payees of the bank code (as a number; empty is 0) and
 // the payees without a bank code whose IBAN carries it, or with the code 0
@@ -45,9 +47,10 @@ bool LoadPayees(const ReferenceSources& data, PayeeRows rows, bool createMissing
 // whether the bank is known is not asked. With `restoreMissing`, a missing
 // Otrim.dbf is first made from ZOtrim.Dbf. False, with nothing shown, when
 // the book cannot be read.
-bool LoadBankPayees(const ReferenceSources& data, const QString& code, bool restoreMissing);
-// The message of a failed load when a bank code is left or a payee picked.
-void ShowPayeeBookMissing();
+LoadOutcome LoadBankPayees(const ReferenceSources& data, const QString& code, bool restoreMissing);
+// The message of a failed load when a bank code is left or a payee picked,
+// with what was found in a damaged book.
+void ShowPayeeBookMissing(const LoadOutcome& load);
 // dxMemR_OTR without rows.
 void ForgetPayees(const ReferenceSources& data);
 

@@ -167,9 +167,10 @@ TEST_F(ChangeRegisterTest, AnUnreadableYearTableIsReportedOnLoad)
     testsupport::writeFile(demo.file(QStringLiteral("Zminv_25.dbf")), QByteArray("not a table"));
     dm().ADOConnection2.reconnect();
     EXPECT_FALSE(ministry.load(ChangeRegister::allCertificates()));
-    const QStringList shown = sink.takeTexts();
-    ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown[0], QStringLiteral("Неможливо загрузити файл \nпомилкова структура"));
+    // The load's words, then what was found in the file, in one box.
+    EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Неможливо загрузити файл \nпомилкова структура\nФайл ")
+                                            + demo.file(QStringLiteral("Zminv_25.dbf"))
+                                            + QStringLiteral(" пошкоджено: заголовок обрізано")});
 }
 
 TEST_F(ChangeRegisterTest, TheDialogsGetTheirModeAndTheirCodes)

@@ -231,9 +231,12 @@ TEST_F(DistributionRegisterTest, AnUnreadableCurrentDistributionIsNeverReplacedA
         MemTable& lines = opened.dxMemR_DR;
         opened.open(today);
         QStringList shown = sink.takeTexts();
-        // The failed start says what the user's own form says; the refusals
-        // below name the file and what is wrong with it.
-        EXPECT_EQ(shown, QStringList(failed));
+        // The failed start says what the user's own form says, then what
+        // was found in the file; the refusals below name it again.
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].startsWith(failed + QStringLiteral("\nФайл ") + demo.file(kVdd)
+                                        + QStringLiteral(" пошкоджено: ")))
+            << shown[0].toStdString();
         EXPECT_TRUE(opened.currentUnreadable());
         EXPECT_TRUE(lines.isEmpty());
         ASSERT_EQ(opened.archiveList().size(), 1);

@@ -337,3 +337,38 @@ TEST_F(OrderLineEntryTest, AFailedInsertLeavesNoLineInTheBufferAndKeepsTheFields
 }
 
 }  // namespace
+
+TEST_F(OrderLineEntryTest, ADamagedRecipientBookIsNamedOnEveryRoadThatReadsIt)
+{
+    OrderLineEntry entry(orders, lines, pickers());
+    entry.open();
+    sink.takeTexts();
+    // The header counts records the file does not hold.
+    const QString book = demo.ndi(QStringLiteral("AccDisKr.dbf"));
+    QByteArray damaged = testsupport::readFile(book);
+    damaged[4] = char(0x7f);
+    testsupport::writeFile(book, damaged);
+    const QString found = QStringLiteral("\nФайл ") + book + QStringLiteral(" пошкоджено: ");
+
+    const struct {
+        const char* road;
+        std::function<void()> start;
+        QString words;
+    } roads[] = {
+        {"the register's account chosen", [&] { orders.accountChanged(); },
+         QStringLiteral("Файл AccDisKr.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI")},
+        {"the line's recipient picked", [&] { entry.pick(DistribField::Kpol); },
+         QStringLiteral("Неможливо загрузити файл \nпомилкова структура")},
+        {"the line's credit account picked", [&] { entry.pick(DistribField::Nlsk); },
+         QStringLiteral("Неможливо загрузити файл \nпомилкова структура")},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        r.start();
+        const QStringList shown = sink.takeTexts();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_TRUE(shown.contains(r.words + found + QStringLiteral("кількість записів 127 більша, ніж уміщує файл")))
+            << shown.join(u'|').toStdString();
+    }
+    EXPECT_EQ(testsupport::readFile(book), damaged);
+}

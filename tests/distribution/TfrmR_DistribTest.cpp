@@ -489,7 +489,9 @@ TEST_F(TfrmR_DistribTest, OnAnUnreadableDistributionTheButtonsChangeNothing)
     testsupport::writeFile(demo.file(kVdd), damaged);
     open();
     QStringList shown = sink.takeTexts();
-    EXPECT_EQ(shown, QStringList(QStringLiteral("Неможливо загрузити файл \nпомилкова структура")));
+    EXPECT_EQ(shown,
+              QStringList(QStringLiteral("Неможливо загрузити файл \nпомилкова структура\nФайл ") + demo.file(kVdd)
+                          + QStringLiteral(" пошкоджено: кількість записів 13 більша, ніж уміщує файл")));
     EXPECT_EQ(view()->model()->rowCount(), 0);
     EXPECT_EQ(child<QSpinBox>("BaseNum")->value(), 0);
 

@@ -117,6 +117,26 @@ TEST_F(OrderKinds, TransferDoesNotRestoreAMissingPayeeBook)
               QStringList{QStringLiteral("Файл Otrim.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI")});
 }
 
+TEST_F(OrderKinds, ADamagedPayeeBookIsNamedWhereTheBankIsLeft)
+{
+    // The header counts records the file does not hold.
+    const QString book = demo.ndi(QStringLiteral("Otrim.dbf"));
+    QByteArray damaged = testsupport::readFile(book);
+    damaged[4] = char(0x7f);
+    testsupport::writeFile(book, damaged);
+    prepareNew(DocumentKind::TransferOrder);
+    TransferOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
+    entry.open(EditMode::Add, today.before());
+    takeMessages();
+    entry.fields().bMFO = QString();
+    EXPECT_FALSE(entry.bankLeft());
+    EXPECT_EQ(takeMessages(),
+              QStringList{
+                  QStringLiteral("Файл Otrim.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI\nФайл ") + book
+                  + QStringLiteral(" пошкоджено: кількість записів 127 більша, ніж уміщує файл")});
+    EXPECT_EQ(testsupport::readFile(book), damaged);
+}
+
 // ---- Cash withdrawal ---------------------------------------------------------------
 
 class CashOrder : public OrdersTest {

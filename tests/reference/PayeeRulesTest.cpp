@@ -208,7 +208,7 @@ TEST_F(Payees, CellsOfAStoredPayee)
 struct BookMaking {
     const char* road;
     bool reports;
-    bool (*load)();
+    LoadOutcome (*load)();
 };
 const BookMaking kBookMakings[] = {
     {"payees window", true,

@@ -83,7 +83,8 @@ TEST_F(ReferenceUpdateFiles, AFileThatIsNoDbaseTableChangesNothing)
     EXPECT_FALSE(openAndSave(fake));
     ASSERT_EQ(sink.shown.size(), 2u);
     EXPECT_EQ(sink.shown[0].text,
-              QStringLiteral("Неможливо загрузити файл\n помилкова структура або відсутні дрйвера"));
+              QStringLiteral("Неможливо загрузити файл\n помилкова структура або відсутні дрйвера\nФайл ") + fake
+                  + QStringLiteral(" пошкоджено: заголовок обрізано"));
     EXPECT_TRUE(sink.shown[1].text.startsWith(QStringLiteral("Файл %1 не є таблицею dBase").arg(fake)))
         << sink.shown[1].text.toStdString();
     EXPECT_EQ(ndiBanks(), before);

@@ -58,6 +58,16 @@ QString ReadFailureCause(const std::exception& error)
     return dbf && !dbf->refusal() && dbf->damage() != DbfDamage::None ? dbf->message() : QString();
 }
 
+QString LoadOutcome::told(const QString& words) const
+{
+    return cause.isEmpty() ? words : words + QLatin1Char('\n') + cause;
+}
+
+LoadOutcome LoadOutcome::failed(const std::exception& error)
+{
+    return {false, ReadFailureCause(error)};
+}
+
 bool ToldInOwnWords(const std::exception& error)
 {
     if (KindOfFailure(error) != FailureKind::Data)
@@ -78,10 +88,8 @@ QString FailureText(const std::exception& error, const ActionFailure& how)
     case FailureKind::Data:
         break;
     }
-    if (!how.dataText.isEmpty() && !ToldInOwnWords(error)) {
-        const QString cause = ReadFailureCause(error);
-        return cause.isEmpty() ? how.dataText : how.dataText + QLatin1Char('\n') + cause;
-    }
+    if (!how.dataText.isEmpty() && !ToldInOwnWords(error))
+        return LoadOutcome::failed(error).told(how.dataText);
     if (const auto* data = dynamic_cast<const DbfError*>(&error))
         return how.labels.describe(*data);
     // Every error of the program carries its message as UTF-8.

@@ -38,6 +38,20 @@ FailureKind KindOfFailure(const std::exception& error);
 // other failure (a table not found is told as each action tells it).
 QString ReadFailureCause(const std::exception& error);
 
+// How a load that shows nothing itself ended: whether it loaded and, where
+// the table it could not read was found damaged, what was found
+// (ReadFailureCause), for the caller to put under its own words for the
+// failure.
+struct LoadOutcome {
+    bool loaded = true;
+    QString cause = {};
+
+    explicit operator bool() const { return loaded; }
+    // The caller's words, what was found on the next line where anything was.
+    QString told(const QString& words) const;
+    static LoadOutcome failed(const std::exception& error);
+};
+
 // Whether the failure is told in its own words whatever words the action has
 // for a failure of its data: memory, a file and a value a field refused.
 bool ToldInOwnWords(const std::exception& error);

@@ -183,9 +183,10 @@ void OrderCorrections::pickerPressed(int row, const QString& field)
             return;
         columns = {{QStringLiteral("Mfo"), chosen}, {QStringLiteral("Nazb"), bankName(m_sources)}};
     } else if (f == u"NLSK") {
-        if (!OrderTables::LoadRecipients(m_sources.references, m_sources.recipientAccounts,
-                                         OrderTables::RecipientRows::Accounts))
-            ShowMessage(QStringLiteral("Неможливо загрузити файл \nпомилкова структура"));
+        if (const LoadOutcome load = OrderTables::LoadRecipients(m_sources.references, m_sources.recipientAccounts,
+                                                                 OrderTables::RecipientRows::Accounts);
+            !load)
+            ShowMessage(load.told(QStringLiteral("Неможливо загрузити файл \nпомилкова структура")));
         if (CodeValue(m_lines.value(row, u"Mfo")) == 0) {
             ShowError(QStringLiteral("Відсутній код МФО!"));
             return;

@@ -87,13 +87,13 @@ void OrderLineEntry::open()
 
 void OrderLineEntry::loadRecipients(bool accountsOfRecipient)
 {
-    const bool loaded = accountsOfRecipient
-                            ? OrderTables::LoadRecipients(sources().references, sources().recipientAccounts,
-                                                          OrderTables::RecipientRows::Accounts, m_fields.kpol)
-                            : OrderTables::LoadRecipients(sources().references, sources().recipientAccounts,
-                                                          OrderTables::RecipientRows::Recipients);
-    if (!loaded)
-        ShowMessage(QStringLiteral("Неможливо загрузити файл \nпомилкова структура"));
+    const LoadOutcome load = accountsOfRecipient
+                                 ? OrderTables::LoadRecipients(sources().references, sources().recipientAccounts,
+                                                               OrderTables::RecipientRows::Accounts, m_fields.kpol)
+                                 : OrderTables::LoadRecipients(sources().references, sources().recipientAccounts,
+                                                               OrderTables::RecipientRows::Recipients);
+    if (!load)
+        ShowMessage(load.told(QStringLiteral("Неможливо загрузити файл \nпомилкова структура")));
 }
 
 void OrderLineEntry::takeRecipient(int row)

@@ -184,9 +184,11 @@ void OrderRegister::accountChanged()
 {
     if (!m_sources.sourceAccounts.locate(u"Account", m_account.trimmed()))
         ShowError(QStringLiteral("Рахунок не внесено в довідник рахунків для розпорядження!"));
-    if (!OrderTables::LoadRecipients(m_sources.references, m_sources.recipientAccounts,
-                                     OrderTables::RecipientRows::Accounts))
-        ShowMessage(QStringLiteral("Файл AccDisKr.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI"));
+    if (const LoadOutcome load = OrderTables::LoadRecipients(m_sources.references, m_sources.recipientAccounts,
+                                                             OrderTables::RecipientRows::Accounts);
+        !load)
+        ShowMessage(
+            load.told(QStringLiteral("Файл AccDisKr.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI")));
     ReloadReferenceCopy(m_sources.localDepartmentsQuery, m_sources.localDepartments, QStringLiteral("Kvk_mb.dbf"));
 }
 

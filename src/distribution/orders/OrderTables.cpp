@@ -223,8 +223,8 @@ bool LoadSourceAccounts(SqlConnection& references, MemTable& accounts)
     return ReloadReferenceCopy(query, accounts, QStringLiteral("AccDistr.dbf"), true);
 }
 
-bool LoadRecipients(SqlConnection& references, MemTable& accounts, RecipientRows rows,
-                    const std::optional<QString>& kpol)
+LoadOutcome LoadRecipients(SqlConnection& references, MemTable& accounts, RecipientRows rows,
+                           const std::optional<QString>& kpol)
 {
     QStringList conditions;
     QVariantMap parameters;
@@ -248,12 +248,12 @@ bool LoadRecipients(SqlConnection& references, MemTable& accounts, RecipientRows
         query.setParameter(it.key(), it.value());
     try {
         query.open();
-    } catch (const DbfError&) {
-        return false;
+    } catch (const DbfError& e) {
+        return LoadOutcome::failed(e);
     }
     accounts.takeFrom(query.rows());
     accounts.first();
-    return true;
+    return {};
 }
 
 }  // namespace OrderTables

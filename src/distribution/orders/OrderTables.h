@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/messages/FailureText.h"
+
 #include <QDate>
 #include <QList>
 #include <QPair>
@@ -99,9 +101,10 @@ bool LoadSourceAccounts(SqlConnection& references, MemTable& accounts);
 // 32) into `accounts` (the data module's copy dxMemAccKr): every column (the register's qrSelAccKr), the
 // distinct recipients alone (the line form's qrSelAccKrDi: Uor, Vor, Naz,
 // Kpol, Kokpo, Tag), or the accounts of one recipient. A table that cannot
-// be read leaves the copy as it was; false then, and the caller reports it.
+// be read leaves the copy as it was; false then, with what was found in a
+// damaged one, and the caller reports it.
 enum class RecipientRows { Accounts, Recipients };
-bool LoadRecipients(SqlConnection& references, MemTable& accounts, RecipientRows rows,
-                    const std::optional<QString>& kpol = std::nullopt);
+LoadOutcome LoadRecipients(SqlConnection& references, MemTable& accounts, RecipientRows rows,
+                           const std::optional<QString>& kpol = std::nullopt);
 
 }  // namespace OrderTables

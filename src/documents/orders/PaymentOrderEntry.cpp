@@ -96,8 +96,9 @@ void PaymentOrderEntry::open(EditMode mode, const QDate& today)
 
     const PayeeRules rules = payeeRules();
     if (!IsBlank(m_fields.bMFO)) {
-        if (!payeebook::LoadBankPayees(m_documents.sources().reference, m_fields.bMFO, false))
-            ShowMessage(rules.loadFailure);
+        if (const LoadOutcome load = payeebook::LoadBankPayees(m_documents.sources().reference, m_fields.bMFO, false);
+            !load)
+            ShowMessage(load.told(rules.loadFailure));
     } else if (rules.emptiesWithoutBank) {
         payeebook::ForgetPayees(m_documents.sources().reference);
     }
@@ -169,16 +170,18 @@ OrderFocus PaymentOrderEntry::takeBankCode()
         f.bMFO = QStringLiteral("0");
     if (const std::optional<QString> name = BankName(m_documents.sources().banks, f.bMFO)) {
         f.bpMFO = *name;
-        if (!payeebook::LoadBankPayees(m_documents.sources().reference, f.bMFO, false))
-            payeebook::ShowPayeeBookMissing();
+        if (const LoadOutcome load = payeebook::LoadBankPayees(m_documents.sources().reference, f.bMFO, false); !load)
+            payeebook::ShowPayeeBookMissing(load);
         return std::nullopt;
     }
     if (f.bMFO != QLatin1String("0")) {
         ShowError(QStringLiteral("Невірний код МФО"));
         return OrderField::bMFO;
     }
-    if (!payeebook::LoadBankPayees(m_documents.sources().reference, f.bMFO, payeeRules().restoresPayeeBook))
-        payeebook::ShowPayeeBookMissing();
+    if (const LoadOutcome load =
+            payeebook::LoadBankPayees(m_documents.sources().reference, f.bMFO, payeeRules().restoresPayeeBook);
+        !load)
+        payeebook::ShowPayeeBookMissing(load);
     return std::nullopt;
 }
 
