@@ -216,13 +216,16 @@ std::shared_ptr<DbfLookup> DbfLookup::build(const DbfFile& file, int field, std:
     const std::int64_t chunk = std::int64_t((kWorthALargePage + length - 1) / length);
     Array<char> block;
     reserveLarge(block, std::size_t(std::min(chunk, count)) * length);
+    // The candidates of the block for the statement shown it, and whether
+    // each number the key field's values are held by has its key.
+    std::vector<std::uint32_t> candidates;
+    std::vector<char> numberHasKey;
     for (std::int64_t first = 0; first < count; first += chunk) {
         const std::int64_t n = std::min(chunk, count - first);
         block.resize(std::size_t(n) * length);
         read(first, n, block.data());
-        if (seen)
-            seen(first, n, block.data());
         lookup->m_held.resize(std::size_t(first + n) * lookup->m_heldLength);
+        candidates.clear();
         for (std::int64_t k = 0; k < n; ++k) {
             const char* record = block.data() + std::size_t(k) * length;
             lookup->hold(first + k, record, first + k + 1);
@@ -231,11 +234,17 @@ std::shared_ptr<DbfLookup> DbfLookup::build(const DbfFile& file, int field, std:
                 continue;
             if (keyAt) {
                 live[std::size_t(first + k) / 64] |= std::uint64_t(1) << ((first + k) % 64);
+                if (seen.show && lookup->heldValueHasKey(first + k, *keyAt, seen.key, numberHasKey))
+                    candidates.push_back(std::uint32_t(k));
             } else if (const auto key = keyOf(f, record)) {
                 lookup->m_keys.push_back(narrowed(*key));
                 lookup->m_positions.push_back(std::uint32_t(first + k));
+                if (seen.show && *key == seen.key)
+                    candidates.push_back(std::uint32_t(k));
             }
         }
+        if (seen.show)
+            seen.show(first, n, block.data(), candidates);
     }
     // The block's large page goes back before the keys take one: the
     // system hands the page just freed out again, already in memory.
@@ -256,6 +265,25 @@ std::optional<std::size_t> DbfLookup::keyNumberAt() const
         at += field.heldLength();
     }
     return std::nullopt;
+}
+
+bool DbfLookup::heldValueHasKey(std::int64_t position, std::size_t at, std::uint64_t key,
+                                std::vector<char>& answers) const
+{
+    std::uint16_t number = 0;
+    std::memcpy(&number, m_held.data() + std::size_t(position) * m_heldLength + at, sizeof number);
+    if (number >= answers.size()) {
+        const auto field = std::find_if(m_heldFields.begin(), m_heldFields.end(), [&](const HeldField& h) {
+            return h.offset == std::size_t(m_field.offset) && h.length == std::size_t(m_field.length);
+        });
+        std::vector<char> record(m_length);
+        while (answers.size() <= number) {
+            std::memcpy(record.data() + field->offset, field->values.value(std::uint16_t(answers.size())),
+                        field->length);
+            answers.push_back(keyOf(m_field, record.data()) == key);
+        }
+    }
+    return answers[number] != 0;
 }
 
 void DbfLookup::keyMarked(const std::vector<std::uint64_t>& live)

@@ -36,7 +36,19 @@ public:
     // look-up made takes its rows there, where the records it needs are
     // at hand, instead of reading them again one by one. Throws DbfError.
     using Reader = std::function<void(std::int64_t first, std::int64_t count, char* buffer)>;
-    using Seen = std::function<void(std::int64_t first, std::int64_t count, const char* records)>;
+    // What a statement is shown of each block: the block's records, and
+    // which of them (their places in the block, in order) are the live ones
+    // whose key field may hold its value, whose key is `key`: those
+    // candidates() would give for it. The others cannot pass its equality,
+    // and are not tested one by one: the look-up tells them apart by the
+    // number it holds their value by, where the statement would compare
+    // every record's bytes.
+    struct Seen {
+        std::uint64_t key;
+        std::function<void(std::int64_t first, std::int64_t count, const char* records,
+                           const std::vector<std::uint32_t>& candidates)>
+            show;
+    };
     static std::shared_ptr<DbfLookup> build(const DbfFile& file, int field, std::int64_t recordBytes,
                                             const std::vector<int>& heldFields, const Reader& read,
                                             const Seen& seen = {});
@@ -124,6 +136,10 @@ private:
     // Where in a place the key field's number lies, while it is held by
     // number.
     std::optional<std::size_t> keyNumberAt() const;
+    // Whether the key field's value held by the number at `at` in the
+    // place of record `position` has the key `key`; `answers` keeps the
+    // answer for each number as it is first asked.
+    bool heldValueHasKey(std::int64_t position, std::size_t at, std::uint64_t key, std::vector<char>& answers) const;
     // Keys the records marked live (a bit each) by their held key fields.
     void keyMarked(const std::vector<std::uint64_t>& live);
     // Keys the records marked live by the numbers of their key field's

@@ -876,15 +876,21 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
     const auto equality = lookupFor ? filter->textEquality() : std::nullopt;
     // A look-up made for this statement reads every record, checked, as the
     // scan would: the records that pass are kept as its blocks go by, so
-    // that none is read again one by one. Their room is asked for when the
-    // first one passes, as much as a room kept for later reads holds; pages
-    // never written take no memory.
+    // that none is read again one by one. Only the look-up's candidates for
+    // the equality's text are tested: no other record can pass. Their room
+    // is asked for when the first one passes, as much as a room kept for
+    // later reads holds; pages never written take no memory.
     std::optional<RecordStore> keptWhileMade;
     std::int64_t seenUpTo = 0;
-    const auto keepPassing = [&](std::int64_t first, std::int64_t n, const char* records) {
-        for (std::int64_t i = 0; i < n && (keptWhileMade ? keptWhileMade->kept() : 0) < enough; ++i) {
+    DbfLookup::Seen keepPassing;
+    keepPassing.key = equality ? DbfLookup::keyOfBytes(equality->bytes) : 0;
+    keepPassing.show = [&](std::int64_t first, std::int64_t n, const char* records,
+                           const std::vector<std::uint32_t>& candidates) {
+        for (const std::uint32_t i : candidates) {
+            if ((keptWhileMade ? keptWhileMade->kept() : 0) >= enough)
+                break;
             const char* record = records + std::size_t(i) * length;
-            if (record[0] == '*' || !filter->passes(record))
+            if (!filter->passes(record))
                 continue;
             if (!keptWhileMade) {
                 const std::size_t capacity = std::min(scanKeeps * stride, RecordRoom::kMostKeptBytes);
