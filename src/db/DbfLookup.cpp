@@ -226,10 +226,10 @@ std::shared_ptr<DbfLookup> DbfLookup::build(const DbfFile& file, int field, std:
         read(first, n, block.data());
         lookup->m_held.resize(std::size_t(first + n) * lookup->m_heldLength);
         candidates.clear();
+        lookup->hold(first, n, block.data(), length, first);
+        keyMarked();
         for (std::int64_t k = 0; k < n; ++k) {
             const char* record = block.data() + std::size_t(k) * length;
-            lookup->hold(first + k, record, first + k + 1);
-            keyMarked();
             if (record[0] == '*')
                 continue;
             if (keyAt) {
@@ -435,33 +435,68 @@ void DbfLookup::holdBytesOf(std::size_t coded)
     bytes.values.clear();
 }
 
-void DbfLookup::hold(std::int64_t number, const char* record, std::int64_t records)
+namespace {
+
+// Copies `count` pieces of `length` bytes, `fromStride` apart from `from` on,
+// to `toStride` apart from `to` on; the lengths of most held fields (a day,
+// a fund, a code) each copied as a word of their own.
+void copyEach(char* to, std::size_t toStride, const char* from, std::size_t fromStride, std::int64_t count,
+              std::size_t length)
+{
+    const auto each = [&](auto fixed) {
+        for (std::int64_t k = 0; k < count; ++k)
+            std::memcpy(to + std::size_t(k) * toStride, from + std::size_t(k) * fromStride, fixed());
+    };
+    switch (length) {
+    case 1:
+        return each([] { return std::size_t(1); });
+    case 2:
+        return each([] { return std::size_t(2); });
+    case 4:
+        return each([] { return std::size_t(4); });
+    case 8:
+        return each([] { return std::size_t(8); });
+    default:
+        return each([length] { return length; });
+    }
+}
+
+}  // namespace
+
+void DbfLookup::hold(std::int64_t first, std::int64_t count, const char* records, std::size_t length,
+                     std::int64_t before)
 {
     if (m_holdsRecords) {
-        std::memcpy(m_held.data() + std::size_t(number) * m_heldLength, record, m_length);
+        copyEach(m_held.data() + std::size_t(first) * m_heldLength, m_heldLength, records, length, count, m_length);
         return;
     }
-    std::size_t at = std::size_t(number) * m_heldLength;
+    std::size_t within = 0;  // the field's place within a record's
     for (std::size_t i = 0; i < m_heldFields.size(); ++i) {
         HeldField& field = m_heldFields[i];
-        const char* bytes = record + field.offset;
-        int coded = ValueNumbers::kNotMet;
-        if (field.coded) {
-            coded = numberOf(field, bytes, records);
+        std::int64_t k = 0;
+        while (field.coded && k < count) {
+            // The values met before are numbered in one run; a new one is
+            // numbered on its own, or ends the numbers of the field.
+            const char* bytes = records + std::size_t(k) * length + field.offset;
+            char* to = m_held.data() + std::size_t(first + k) * m_heldLength + within;
+            k += std::int64_t(field.values.findEach(bytes, length, std::size_t(count - k), to, m_heldLength));
+            if (k == count)
+                break;
+            bytes = records + std::size_t(k) * length + field.offset;
+            const int coded = numberOf(field, bytes, before + k + 1);
             if (coded == ValueNumbers::kNotMet) {
-                // The places before this one move; this one's fields so far with them.
-                const std::size_t within = at - std::size_t(number) * m_heldLength;
-                holdBytesOf(i);
-                at = std::size_t(number) * m_heldLength + within;
+                holdBytesOf(i);  // the places move; their fields so far with them
+                break;
             }
-        }
-        if (coded != ValueNumbers::kNotMet) {
             const auto held = std::uint16_t(coded);
-            std::memcpy(m_held.data() + at, &held, sizeof held);
-        } else {
-            std::memcpy(m_held.data() + at, bytes, field.length);
+            std::memcpy(m_held.data() + std::size_t(first + k) * m_heldLength + within, &held, sizeof held);
+            ++k;
         }
-        at += field.heldLength();
+        if (!field.coded) {
+            copyEach(m_held.data() + std::size_t(first + k) * m_heldLength + within, m_heldLength,
+                     records + std::size_t(k) * length + field.offset, length, count - k, field.length);
+        }
+        within += field.heldLength();
     }
 }
 
@@ -482,7 +517,7 @@ void DbfLookup::takeWritten(const std::vector<Written>& written)
         dropped[std::size_t(w.number)] = true;
         if (!w.bytes)
             continue;
-        hold(w.number, w.bytes, m_count);
+        hold(w.number, 1, w.bytes, m_length, m_count - 1);
         if (w.bytes[0] == '*')
             continue;
         if (const auto key = keyOf(m_field, w.bytes)) {

@@ -105,9 +105,12 @@ private:
     template <class T>
     using Array = std::vector<T, LargeBlockAllocator<T>>;
 
-    // Puts the record's bytes, or those of the held fields, in its place;
-    // `records` held so far with it.
-    void hold(std::int64_t number, const char* record, std::int64_t records);
+    // Puts the bytes of the `count` records from `records` on, `length`
+    // apart, or those of their held fields, in the places from `first` on;
+    // `before` records held before the first of them. A field at a time,
+    // for every record, so that each loop does one thing: a block of a
+    // build holds each of a fresh program's many records.
+    void hold(std::int64_t first, std::int64_t count, const char* records, std::size_t length, std::int64_t before);
 
     // A field whose bytes a record's place holds. Those of a text longer than
     // a word are held as a number into the values met: a register's tested

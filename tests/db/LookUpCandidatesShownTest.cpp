@@ -2,7 +2,8 @@
 // block's candidates for the statement's key: every live record whose key
 // field holds the value, and no other, whether the look-up holds the
 // field's values by number, holds their bytes, switches from numbers to
-// bytes while it is made, or holds the records whole.
+// bytes while it is made, or holds the records whole; and it holds each
+// record's tested fields as they lie in the record.
 #include "DbTestTables.h"
 
 #include "db/DbfLookup.h"
@@ -73,6 +74,7 @@ TEST(LookUpCandidatesShown, EachBlockComesWithTheLiveRecordsOfTheKey)
         {"a code held as bytes", kShort, {kShort, kK}, inTheFile, "S2"},
         {"a value met before the numbers stop paying", kMany, {kMany, kK}, inTheFile, "V1"},
         {"a value met after", kMany, {kMany, kK}, inTheFile, "N3000"},
+        {"an account held by number after a text that stops", kAcc, {kAcc, kMany, kK}, inTheFile, "UA1"},
         {"an account, the records held", kAcc, {}, held, "UA1"},
     };
     for (const auto& c : cases) {
@@ -114,6 +116,19 @@ TEST(LookUpCandidatesShown, EachBlockComesWithTheLiveRecordsOfTheKey)
         EXPECT_EQ(shown, expected);
         const auto [from, to] = lookup->candidates(key);
         EXPECT_EQ(std::vector<std::int64_t>(from, to), expected) << "the look-up's own candidates";
+        // Every record's held fields as they lie in it.
+        std::vector<char> copied(record.size());
+        int differ = 0;
+        for (std::int64_t r = 0; r < table.records && !lookup->holdsRecords(); ++r) {
+            file.readRecordsUnchecked(r, 1, record.data());
+            std::fill(copied.begin(), copied.end(), 0);
+            lookup->copyHeldFields(std::uint32_t(r), copied.data());
+            for (const int h : c.heldFields) {
+                const DbfField& f = file.fields()[std::size_t(h)];
+                differ += std::memcmp(copied.data() + f.offset, record.data() + f.offset, std::size_t(f.length)) != 0;
+            }
+        }
+        EXPECT_EQ(differ, 0) << "held fields that are not the record's";
     }
 }
 
