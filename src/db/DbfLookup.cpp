@@ -198,6 +198,7 @@ std::shared_ptr<DbfLookup> DbfLookup::build(const DbfFile& file, int field, std:
     std::optional<std::size_t> keyAt = lookup->keyNumberAt();
     std::size_t layout = lookup->m_heldLength;
     std::vector<std::uint64_t> live(keyAt ? std::size_t((count + 63) / 64) : 0, 0);
+    std::vector<std::uint32_t> liveOfNumber;  // by the key's number, the live records marked
     if (!keyAt) {
         reserveLarge(lookup->m_keys, std::size_t(count));
         reserveLarge(lookup->m_positions, std::size_t(count));
@@ -234,7 +235,11 @@ std::shared_ptr<DbfLookup> DbfLookup::build(const DbfFile& file, int field, std:
                 continue;
             if (keyAt) {
                 live[std::size_t(first + k) / 64] |= std::uint64_t(1) << ((first + k) % 64);
-                if (seen.show && lookup->heldValueHasKey(first + k, *keyAt, seen.key, numberHasKey))
+                const std::uint16_t number = lookup->heldNumber(first + k, *keyAt);
+                if (number >= liveOfNumber.size())
+                    liveOfNumber.resize(std::size_t(number) + 1, 0);
+                ++liveOfNumber[number];
+                if (seen.show && lookup->valueHasKey(number, seen.key, numberHasKey))
                     candidates.push_back(std::uint32_t(k));
             } else if (const auto key = keyOf(f, record)) {
                 lookup->m_keys.push_back(narrowed(*key));
@@ -250,7 +255,7 @@ std::shared_ptr<DbfLookup> DbfLookup::build(const DbfFile& file, int field, std:
     // system hands the page just freed out again, already in memory.
     Array<char>().swap(block);
     if (keyAt)
-        lookup->keyByNumbers(live, *keyAt);
+        lookup->keyByNumbers(live, *keyAt, liveOfNumber);
     else
         sortByKey(lookup->m_keys, lookup->m_positions);
     return lookup;
@@ -267,11 +272,8 @@ std::optional<std::size_t> DbfLookup::keyNumberAt() const
     return std::nullopt;
 }
 
-bool DbfLookup::heldValueHasKey(std::int64_t position, std::size_t at, std::uint64_t key,
-                                std::vector<char>& answers) const
+bool DbfLookup::valueHasKey(std::uint16_t number, std::uint64_t key, std::vector<char>& answers) const
 {
-    std::uint16_t number = 0;
-    std::memcpy(&number, m_held.data() + std::size_t(position) * m_heldLength + at, sizeof number);
     if (number >= answers.size()) {
         const auto field = std::find_if(m_heldFields.begin(), m_heldFields.end(), [&](const HeldField& h) {
             return h.offset == std::size_t(m_field.offset) && h.length == std::size_t(m_field.length);
@@ -301,7 +303,8 @@ void DbfLookup::keyMarked(const std::vector<std::uint64_t>& live)
     }
 }
 
-void DbfLookup::keyByNumbers(const std::vector<std::uint64_t>& live, std::size_t at)
+void DbfLookup::keyByNumbers(const std::vector<std::uint64_t>& live, std::size_t at,
+                             const std::vector<std::uint32_t>& liveOfNumber)
 {
     const auto field = std::find_if(m_heldFields.begin(), m_heldFields.end(), [&](const HeldField& h) {
         return h.offset == std::size_t(m_field.offset) && h.length == std::size_t(m_field.length);
@@ -324,24 +327,25 @@ void DbfLookup::keyByNumbers(const std::vector<std::uint64_t>& live, std::size_t
     std::vector<std::uint32_t> groupOf;
     for (const auto& key : keyOfValue)
         groupOf.push_back(key ? std::uint32_t(std::lower_bound(keys.begin(), keys.end(), *key) - keys.begin()) : kNone);
-    const auto forEachLive = [&](auto visit) {
-        for (std::size_t word = 0; word < live.size(); ++word) {
-            for (std::uint64_t bits = live[word]; bits != 0; bits &= bits - 1) {
-                const std::size_t position = word * 64 + std::size_t(std::countr_zero(bits));
-                std::uint16_t number = 0;
-                std::memcpy(&number, m_held.data() + position * m_heldLength + at, sizeof number);
-                if (groupOf[number] != kNone)
-                    visit(std::uint32_t(position), groupOf[number]);
-            }
-        }
-    };
+    // Where each group's records begin, from the records of each number;
+    // then each live record in its group's place.
     std::vector<std::uint32_t> next(keys.size() + 1, 0);
-    forEachLive([&](std::uint32_t, std::uint32_t group) { ++next[group + 1]; });
+    for (std::size_t n = 0; n < liveOfNumber.size(); ++n) {
+        if (groupOf[n] != kNone)
+            next[groupOf[n] + 1] += liveOfNumber[n];
+    }
     for (std::size_t g = 1; g < next.size(); ++g)
         next[g] += next[g - 1];
     reserveLarge(m_positions, next.back());
     m_positions.resize(next.back());
-    forEachLive([&](std::uint32_t position, std::uint32_t group) { m_positions[next[group]++] = position; });
+    for (std::size_t word = 0; word < live.size(); ++word) {
+        for (std::uint64_t bits = live[word]; bits != 0; bits &= bits - 1) {
+            const std::size_t position = word * 64 + std::size_t(std::countr_zero(bits));
+            const std::uint32_t group = groupOf[heldNumber(std::int64_t(position), at)];
+            if (group != kNone)
+                m_positions[next[group]++] = std::uint32_t(position);
+        }
+    }
     // Each group's records now end where the next group's begin.
     next.pop_back();
     m_groupKeys = std::move(keys);

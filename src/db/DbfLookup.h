@@ -5,6 +5,7 @@
 #include "dbf/LargeBlocks.h"
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -139,15 +140,24 @@ private:
     // Where in a place the key field's number lies, while it is held by
     // number.
     std::optional<std::size_t> keyNumberAt() const;
-    // Whether the key field's value held by the number at `at` in the
-    // place of record `position` has the key `key`; `answers` keeps the
-    // answer for each number as it is first asked.
-    bool heldValueHasKey(std::int64_t position, std::size_t at, std::uint64_t key, std::vector<char>& answers) const;
+    // The number the key field's value is held by at `at` in the place of
+    // record `position`.
+    std::uint16_t heldNumber(std::int64_t position, std::size_t at) const
+    {
+        std::uint16_t number = 0;
+        std::memcpy(&number, m_held.data() + std::size_t(position) * m_heldLength + at, sizeof number);
+        return number;
+    }
+    // Whether the key field's value numbered `number` has the key `key`;
+    // `answers` keeps the answer for each number as it is first asked.
+    bool valueHasKey(std::uint16_t number, std::uint64_t key, std::vector<char>& answers) const;
     // Keys the records marked live (a bit each) by their held key fields.
     void keyMarked(const std::vector<std::uint64_t>& live);
     // Keys the records marked live by the numbers of their key field's
-    // values, which lie at `at` in a place.
-    void keyByNumbers(const std::vector<std::uint64_t>& live, std::size_t at);
+    // values, which lie at `at` in a place; `liveOfNumber`: how many of
+    // them hold each number.
+    void keyByNumbers(const std::vector<std::uint64_t>& live, std::size_t at,
+                      const std::vector<std::uint32_t>& liveOfNumber);
     // Gives each position its key, where the groups' keys stood for them.
     void keyEveryPosition();
 
