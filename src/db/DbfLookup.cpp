@@ -213,24 +213,28 @@ std::shared_ptr<DbfLookup> DbfLookup::build(const DbfFile& file, int field, std:
             lookup->keyMarked(live);
     };
     // Blocks that take a large page: its room is cleared at once, and the
-    // file is read in fewer calls.
+    // file is read in fewer calls. The room is one of positions, which the
+    // positions of a look-up keyed by numbers take over when the file is
+    // read: their pages are then in memory already.
     const std::int64_t chunk = std::int64_t((kWorthALargePage + length - 1) / length);
-    Array<char> block;
-    reserveLarge(block, std::size_t(std::min(chunk, count)) * length);
+    const auto wordsOf = [](std::size_t bytes) { return (bytes + sizeof(std::uint32_t) - 1) / sizeof(std::uint32_t); };
+    Array<std::uint32_t> room;
+    reserveLarge(room, wordsOf(std::size_t(std::min(chunk, count)) * length));
+    char* const block = reinterpret_cast<char*>(room.data());
     // The candidates of the block for the statement shown it, and whether
     // each number the key field's values are held by has its key.
     std::vector<std::uint32_t> candidates;
     std::vector<char> numberHasKey;
     for (std::int64_t first = 0; first < count; first += chunk) {
         const std::int64_t n = std::min(chunk, count - first);
-        block.resize(std::size_t(n) * length);
-        read(first, n, block.data());
+        room.resize(wordsOf(std::size_t(n) * length));
+        read(first, n, block);
         lookup->m_held.resize(std::size_t(first + n) * lookup->m_heldLength);
         candidates.clear();
-        lookup->hold(first, n, block.data(), length, first);
+        lookup->hold(first, n, block, length, first);
         keyMarked();
         for (std::int64_t k = 0; k < n; ++k) {
-            const char* record = block.data() + std::size_t(k) * length;
+            const char* record = block + std::size_t(k) * length;
             if (record[0] == '*')
                 continue;
             if (keyAt) {
@@ -249,15 +253,18 @@ std::shared_ptr<DbfLookup> DbfLookup::build(const DbfFile& file, int field, std:
             }
         }
         if (seen.show)
-            seen.show(first, n, block.data(), candidates);
+            seen.show(first, n, block, candidates);
     }
-    // The block's large page goes back before the keys take one: the
-    // system hands the page just freed out again, already in memory.
-    Array<char>().swap(block);
-    if (keyAt)
+    if (keyAt) {
+        room.clear();
+        lookup->m_positions = std::move(room);
         lookup->keyByNumbers(live, *keyAt, liveOfNumber);
-    else
+    } else {
+        // The block's large page goes back before the keys take one: the
+        // system hands the page just freed out again, already in memory.
+        Array<std::uint32_t>().swap(room);
         sortByKey(lookup->m_keys, lookup->m_positions);
+    }
     return lookup;
 }
 
