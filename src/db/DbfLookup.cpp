@@ -198,6 +198,7 @@ std::shared_ptr<DbfLookup> DbfLookup::build(const DbfFile& file, int field, std:
     std::optional<std::size_t> keyAt = lookup->keyNumberAt();
     std::size_t layout = lookup->m_heldLength;
     std::vector<std::uint64_t> live(keyAt ? std::size_t((count + 63) / 64) : 0, 0);
+    std::vector<std::uint32_t> liveOfNumber;  // by the key's number, the live records marked
     if (!keyAt) {
         reserveLarge(lookup->m_keys, std::size_t(count));
         reserveLarge(lookup->m_positions, std::size_t(count));
@@ -212,38 +213,58 @@ std::shared_ptr<DbfLookup> DbfLookup::build(const DbfFile& file, int field, std:
             lookup->keyMarked(live);
     };
     // Blocks that take a large page: its room is cleared at once, and the
-    // file is read in fewer calls.
+    // file is read in fewer calls. The room is one of positions, which the
+    // positions of a look-up keyed by numbers take over when the file is
+    // read: their pages are then in memory already.
     const std::int64_t chunk = std::int64_t((kWorthALargePage + length - 1) / length);
-    Array<char> block;
-    reserveLarge(block, std::size_t(std::min(chunk, count)) * length);
+    const auto wordsOf = [](std::size_t bytes) { return (bytes + sizeof(std::uint32_t) - 1) / sizeof(std::uint32_t); };
+    Array<std::uint32_t> room;
+    reserveLarge(room, wordsOf(std::size_t(std::min(chunk, count)) * length));
+    char* const block = reinterpret_cast<char*>(room.data());
+    // The candidates of the block for the statement shown it, and whether
+    // each number the key field's values are held by has its key.
+    std::vector<std::uint32_t> candidates;
+    std::vector<char> numberHasKey;
     for (std::int64_t first = 0; first < count; first += chunk) {
         const std::int64_t n = std::min(chunk, count - first);
-        block.resize(std::size_t(n) * length);
-        read(first, n, block.data());
-        if (seen)
-            seen(first, n, block.data());
+        room.resize(wordsOf(std::size_t(n) * length));
+        read(first, n, block);
         lookup->m_held.resize(std::size_t(first + n) * lookup->m_heldLength);
+        candidates.clear();
+        lookup->hold(first, n, block, length, first);
+        keyMarked();
         for (std::int64_t k = 0; k < n; ++k) {
-            const char* record = block.data() + std::size_t(k) * length;
-            lookup->hold(first + k, record, first + k + 1);
-            keyMarked();
+            const char* record = block + std::size_t(k) * length;
             if (record[0] == '*')
                 continue;
             if (keyAt) {
                 live[std::size_t(first + k) / 64] |= std::uint64_t(1) << ((first + k) % 64);
+                const std::uint16_t number = lookup->heldNumber(first + k, *keyAt);
+                if (number >= liveOfNumber.size())
+                    liveOfNumber.resize(std::size_t(number) + 1, 0);
+                ++liveOfNumber[number];
+                if (seen.show && lookup->valueHasKey(number, seen.key, numberHasKey))
+                    candidates.push_back(std::uint32_t(k));
             } else if (const auto key = keyOf(f, record)) {
                 lookup->m_keys.push_back(narrowed(*key));
                 lookup->m_positions.push_back(std::uint32_t(first + k));
+                if (seen.show && *key == seen.key)
+                    candidates.push_back(std::uint32_t(k));
             }
         }
+        if (seen.show)
+            seen.show(first, n, block, candidates);
     }
-    // The block's large page goes back before the keys take one: the
-    // system hands the page just freed out again, already in memory.
-    Array<char>().swap(block);
-    if (keyAt)
-        lookup->keyByNumbers(live, *keyAt);
-    else
+    if (keyAt) {
+        room.clear();
+        lookup->m_positions = std::move(room);
+        lookup->keyByNumbers(live, *keyAt, liveOfNumber);
+    } else {
+        // The block's large page goes back before the keys take one: the
+        // system hands the page just freed out again, already in memory.
+        Array<std::uint32_t>().swap(room);
         sortByKey(lookup->m_keys, lookup->m_positions);
+    }
     return lookup;
 }
 
@@ -256,6 +277,22 @@ std::optional<std::size_t> DbfLookup::keyNumberAt() const
         at += field.heldLength();
     }
     return std::nullopt;
+}
+
+bool DbfLookup::valueHasKey(std::uint16_t number, std::uint64_t key, std::vector<char>& answers) const
+{
+    if (number >= answers.size()) {
+        const auto field = std::find_if(m_heldFields.begin(), m_heldFields.end(), [&](const HeldField& h) {
+            return h.offset == std::size_t(m_field.offset) && h.length == std::size_t(m_field.length);
+        });
+        std::vector<char> record(m_length);
+        while (answers.size() <= number) {
+            std::memcpy(record.data() + field->offset, field->values.value(std::uint16_t(answers.size())),
+                        field->length);
+            answers.push_back(keyOf(m_field, record.data()) == key);
+        }
+    }
+    return answers[number] != 0;
 }
 
 void DbfLookup::keyMarked(const std::vector<std::uint64_t>& live)
@@ -273,7 +310,8 @@ void DbfLookup::keyMarked(const std::vector<std::uint64_t>& live)
     }
 }
 
-void DbfLookup::keyByNumbers(const std::vector<std::uint64_t>& live, std::size_t at)
+void DbfLookup::keyByNumbers(const std::vector<std::uint64_t>& live, std::size_t at,
+                             const std::vector<std::uint32_t>& liveOfNumber)
 {
     const auto field = std::find_if(m_heldFields.begin(), m_heldFields.end(), [&](const HeldField& h) {
         return h.offset == std::size_t(m_field.offset) && h.length == std::size_t(m_field.length);
@@ -296,24 +334,25 @@ void DbfLookup::keyByNumbers(const std::vector<std::uint64_t>& live, std::size_t
     std::vector<std::uint32_t> groupOf;
     for (const auto& key : keyOfValue)
         groupOf.push_back(key ? std::uint32_t(std::lower_bound(keys.begin(), keys.end(), *key) - keys.begin()) : kNone);
-    const auto forEachLive = [&](auto visit) {
-        for (std::size_t word = 0; word < live.size(); ++word) {
-            for (std::uint64_t bits = live[word]; bits != 0; bits &= bits - 1) {
-                const std::size_t position = word * 64 + std::size_t(std::countr_zero(bits));
-                std::uint16_t number = 0;
-                std::memcpy(&number, m_held.data() + position * m_heldLength + at, sizeof number);
-                if (groupOf[number] != kNone)
-                    visit(std::uint32_t(position), groupOf[number]);
-            }
-        }
-    };
+    // Where each group's records begin, from the records of each number;
+    // then each live record in its group's place.
     std::vector<std::uint32_t> next(keys.size() + 1, 0);
-    forEachLive([&](std::uint32_t, std::uint32_t group) { ++next[group + 1]; });
+    for (std::size_t n = 0; n < liveOfNumber.size(); ++n) {
+        if (groupOf[n] != kNone)
+            next[groupOf[n] + 1] += liveOfNumber[n];
+    }
     for (std::size_t g = 1; g < next.size(); ++g)
         next[g] += next[g - 1];
     reserveLarge(m_positions, next.back());
     m_positions.resize(next.back());
-    forEachLive([&](std::uint32_t position, std::uint32_t group) { m_positions[next[group]++] = position; });
+    for (std::size_t word = 0; word < live.size(); ++word) {
+        for (std::uint64_t bits = live[word]; bits != 0; bits &= bits - 1) {
+            const std::size_t position = word * 64 + std::size_t(std::countr_zero(bits));
+            const std::uint32_t group = groupOf[heldNumber(std::int64_t(position), at)];
+            if (group != kNone)
+                m_positions[next[group]++] = std::uint32_t(position);
+        }
+    }
     // Each group's records now end where the next group's begin.
     next.pop_back();
     m_groupKeys = std::move(keys);
@@ -407,33 +446,68 @@ void DbfLookup::holdBytesOf(std::size_t coded)
     bytes.values.clear();
 }
 
-void DbfLookup::hold(std::int64_t number, const char* record, std::int64_t records)
+namespace {
+
+// Copies `count` pieces of `length` bytes, `fromStride` apart from `from` on,
+// to `toStride` apart from `to` on; the lengths of most held fields (a day,
+// a fund, a code) each copied as a word of their own.
+void copyEach(char* to, std::size_t toStride, const char* from, std::size_t fromStride, std::int64_t count,
+              std::size_t length)
+{
+    const auto each = [&](auto fixed) {
+        for (std::int64_t k = 0; k < count; ++k)
+            std::memcpy(to + std::size_t(k) * toStride, from + std::size_t(k) * fromStride, fixed());
+    };
+    switch (length) {
+    case 1:
+        return each([] { return std::size_t(1); });
+    case 2:
+        return each([] { return std::size_t(2); });
+    case 4:
+        return each([] { return std::size_t(4); });
+    case 8:
+        return each([] { return std::size_t(8); });
+    default:
+        return each([length] { return length; });
+    }
+}
+
+}  // namespace
+
+void DbfLookup::hold(std::int64_t first, std::int64_t count, const char* records, std::size_t length,
+                     std::int64_t before)
 {
     if (m_holdsRecords) {
-        std::memcpy(m_held.data() + std::size_t(number) * m_heldLength, record, m_length);
+        copyEach(m_held.data() + std::size_t(first) * m_heldLength, m_heldLength, records, length, count, m_length);
         return;
     }
-    std::size_t at = std::size_t(number) * m_heldLength;
+    std::size_t within = 0;  // the field's place within a record's
     for (std::size_t i = 0; i < m_heldFields.size(); ++i) {
         HeldField& field = m_heldFields[i];
-        const char* bytes = record + field.offset;
-        int coded = ValueNumbers::kNotMet;
-        if (field.coded) {
-            coded = numberOf(field, bytes, records);
+        std::int64_t k = 0;
+        while (field.coded && k < count) {
+            // The values met before are numbered in one run; a new one is
+            // numbered on its own, or ends the numbers of the field.
+            const char* bytes = records + std::size_t(k) * length + field.offset;
+            char* to = m_held.data() + std::size_t(first + k) * m_heldLength + within;
+            k += std::int64_t(field.values.findEach(bytes, length, std::size_t(count - k), to, m_heldLength));
+            if (k == count)
+                break;
+            bytes = records + std::size_t(k) * length + field.offset;
+            const int coded = numberOf(field, bytes, before + k + 1);
             if (coded == ValueNumbers::kNotMet) {
-                // The places before this one move; this one's fields so far with them.
-                const std::size_t within = at - std::size_t(number) * m_heldLength;
-                holdBytesOf(i);
-                at = std::size_t(number) * m_heldLength + within;
+                holdBytesOf(i);  // the places move; their fields so far with them
+                break;
             }
-        }
-        if (coded != ValueNumbers::kNotMet) {
             const auto held = std::uint16_t(coded);
-            std::memcpy(m_held.data() + at, &held, sizeof held);
-        } else {
-            std::memcpy(m_held.data() + at, bytes, field.length);
+            std::memcpy(m_held.data() + std::size_t(first + k) * m_heldLength + within, &held, sizeof held);
+            ++k;
         }
-        at += field.heldLength();
+        if (!field.coded) {
+            copyEach(m_held.data() + std::size_t(first + k) * m_heldLength + within, m_heldLength,
+                     records + std::size_t(k) * length + field.offset, length, count - k, field.length);
+        }
+        within += field.heldLength();
     }
 }
 
@@ -454,7 +528,7 @@ void DbfLookup::takeWritten(const std::vector<Written>& written)
         dropped[std::size_t(w.number)] = true;
         if (!w.bytes)
             continue;
-        hold(w.number, w.bytes, m_count);
+        hold(w.number, 1, w.bytes, m_length, m_count - 1);
         if (w.bytes[0] == '*')
             continue;
         if (const auto key = keyOf(m_field, w.bytes)) {

@@ -5,6 +5,7 @@
 #include "dbf/LargeBlocks.h"
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,7 +37,19 @@ public:
     // look-up made takes its rows there, where the records it needs are
     // at hand, instead of reading them again one by one. Throws DbfError.
     using Reader = std::function<void(std::int64_t first, std::int64_t count, char* buffer)>;
-    using Seen = std::function<void(std::int64_t first, std::int64_t count, const char* records)>;
+    // What a statement is shown of each block: the block's records, and
+    // which of them (their places in the block, in order) are the live ones
+    // whose key field may hold its value, whose key is `key`: those
+    // candidates() would give for it. The others cannot pass its equality,
+    // and are not tested one by one: the look-up tells them apart by the
+    // number it holds their value by, where the statement would compare
+    // every record's bytes.
+    struct Seen {
+        std::uint64_t key;
+        std::function<void(std::int64_t first, std::int64_t count, const char* records,
+                           const std::vector<std::uint32_t>& candidates)>
+            show;
+    };
     static std::shared_ptr<DbfLookup> build(const DbfFile& file, int field, std::int64_t recordBytes,
                                             const std::vector<int>& heldFields, const Reader& read,
                                             const Seen& seen = {});
@@ -93,9 +106,12 @@ private:
     template <class T>
     using Array = std::vector<T, LargeBlockAllocator<T>>;
 
-    // Puts the record's bytes, or those of the held fields, in its place;
-    // `records` held so far with it.
-    void hold(std::int64_t number, const char* record, std::int64_t records);
+    // Puts the bytes of the `count` records from `records` on, `length`
+    // apart, or those of their held fields, in the places from `first` on;
+    // `before` records held before the first of them. A field at a time,
+    // for every record, so that each loop does one thing: a block of a
+    // build holds each of a fresh program's many records.
+    void hold(std::int64_t first, std::int64_t count, const char* records, std::size_t length, std::int64_t before);
 
     // A field whose bytes a record's place holds. Those of a text longer than
     // a word are held as a number into the values met: a register's tested
@@ -124,11 +140,24 @@ private:
     // Where in a place the key field's number lies, while it is held by
     // number.
     std::optional<std::size_t> keyNumberAt() const;
+    // The number the key field's value is held by at `at` in the place of
+    // record `position`.
+    std::uint16_t heldNumber(std::int64_t position, std::size_t at) const
+    {
+        std::uint16_t number = 0;
+        std::memcpy(&number, m_held.data() + std::size_t(position) * m_heldLength + at, sizeof number);
+        return number;
+    }
+    // Whether the key field's value numbered `number` has the key `key`;
+    // `answers` keeps the answer for each number as it is first asked.
+    bool valueHasKey(std::uint16_t number, std::uint64_t key, std::vector<char>& answers) const;
     // Keys the records marked live (a bit each) by their held key fields.
     void keyMarked(const std::vector<std::uint64_t>& live);
     // Keys the records marked live by the numbers of their key field's
-    // values, which lie at `at` in a place.
-    void keyByNumbers(const std::vector<std::uint64_t>& live, std::size_t at);
+    // values, which lie at `at` in a place; `liveOfNumber`: how many of
+    // them hold each number.
+    void keyByNumbers(const std::vector<std::uint64_t>& live, std::size_t at,
+                      const std::vector<std::uint32_t>& liveOfNumber);
     // Gives each position its key, where the groups' keys stood for them.
     void keyEveryPosition();
 

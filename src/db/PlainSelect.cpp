@@ -537,23 +537,23 @@ public:
     }
 
     // Room to read `count` more records into: after the kept ones, where a
-    // record kept stays as it lies; a block of its own when records are
-    // kept with their numbers.
+    // record kept stays as it lies. Records kept with their numbers are read
+    // into the end of the room they may take, where each kept one moves
+    // down to its place: a place with its number ends no later than the
+    // records read after it begin, so none is written over before it is
+    // kept.
     char* room(std::size_t count)
     {
         reserve(std::max((m_kept + count) * m_stride, m_bytes.size()));
-        if (m_stride == m_length)
-            return end();
-        m_block.resize(count * m_length);
-        return m_block.data();
+        return end() + count * (m_stride - m_length);
     }
-    // Keeps the record (which lies in the room given last) as the next one,
-    // with its number when there is room for it.
+    // Keeps the record (which lies in the room given last, or elsewhere) as
+    // the next one, with its number when there is room for it.
     void keep(const char* record, std::int64_t number)
     {
         char* to = end();
         if (record != to)
-            std::memcpy(to, record, m_length);
+            std::memmove(to, record, m_length);
         if (m_stride > m_length) {
             const std::string digits = std::to_string(number);
             std::memset(to + m_length, ' ', m_stride - m_length - digits.size());
@@ -566,7 +566,6 @@ public:
     // the room is to be kept for later reads anyway.
     RecordRoom::Block take(bool roomKept)
     {
-        m_block = {};
         const bool kept = roomKept && m_bytes.size() <= RecordRoom::kMostKeptBytes;
         if (!kept && m_bytes.size() > 2 * m_kept * m_stride + 4096)
             resize(m_kept * m_stride);
@@ -593,7 +592,6 @@ private:
     std::size_t m_stride;
     LargeBytes m_bytes;
     std::size_t m_kept = 0;
-    std::vector<char> m_block;
 };
 
 constexpr std::size_t kBlockBytes = 256 * 1024;
@@ -876,15 +874,21 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
     const auto equality = lookupFor ? filter->textEquality() : std::nullopt;
     // A look-up made for this statement reads every record, checked, as the
     // scan would: the records that pass are kept as its blocks go by, so
-    // that none is read again one by one. Their room is asked for when the
-    // first one passes, as much as a room kept for later reads holds; pages
-    // never written take no memory.
+    // that none is read again one by one. Only the look-up's candidates for
+    // the equality's text are tested: no other record can pass. Their room
+    // is asked for when the first one passes, as much as a room kept for
+    // later reads holds; pages never written take no memory.
     std::optional<RecordStore> keptWhileMade;
     std::int64_t seenUpTo = 0;
-    const auto keepPassing = [&](std::int64_t first, std::int64_t n, const char* records) {
-        for (std::int64_t i = 0; i < n && (keptWhileMade ? keptWhileMade->kept() : 0) < enough; ++i) {
+    DbfLookup::Seen keepPassing;
+    keepPassing.key = equality ? DbfLookup::keyOfBytes(equality->bytes) : 0;
+    keepPassing.show = [&](std::int64_t first, std::int64_t n, const char* records,
+                           const std::vector<std::uint32_t>& candidates) {
+        for (const std::uint32_t i : candidates) {
+            if ((keptWhileMade ? keptWhileMade->kept() : 0) >= enough)
+                break;
             const char* record = records + std::size_t(i) * length;
-            if (record[0] == '*' || !filter->passes(record))
+            if (!filter->passes(record))
                 continue;
             if (!keptWhileMade) {
                 const std::size_t capacity = std::min(scanKeeps * stride, RecordRoom::kMostKeptBytes);
@@ -924,18 +928,19 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
     // without a test.
     const std::size_t most = scanned                   ? 0
                              : fewCandidates           ? std::min(passing.size(), enough)
-                             : statement.tests.empty() ? std::size_t(count)
+                             : statement.tests.empty() ? scanKeeps
                                                        : std::size_t(std::min(count, perBlock));
     // The records a look-up singles out (a register's month of a year
-    // table) are written at once, at a fresh program's first load too: in
-    // large pages when they are many. A room read whole grows in the heap's
-    // pages, which a process reading again and again has at hand.
-    const std::size_t capacity = fewCandidates ? largeRoom(most * stride) : most * stride;
+    // table), or those of a table read whole (a reference copy), are written
+    // at once, at a fresh program's first load too: in large pages when they
+    // are many, unless a room kept from an earlier read holds them. Fresh
+    // small pages are faulted in one by one at their first write, each
+    // costing more than the record copied into it.
+    RecordRoom::Block keptRoom = room && most > 0 ? room->take(most * stride) : RecordRoom::Block();
+    const std::size_t capacity = keptRoom ? most * stride : largeRoom(most * stride);
     const std::size_t mostKept = fewCandidates || scanned ? most : scanKeeps;
-    RecordStore store =
-        keptWhileMade ? std::move(*keptWhileMade)
-                      : RecordStore(length, stride, capacity,
-                                    room && most > 0 ? room->take(capacity) : RecordRoom::Block(), mostKept * stride);
+    RecordStore store = keptWhileMade ? std::move(*keptWhileMade)
+                                      : RecordStore(length, stride, capacity, std::move(keptRoom), mostKept * stride);
     for (std::size_t i = 0; i < passing.size() && store.kept() < enough; ++i) {
         if (i % 1024 == 0 && !statementpulse::beat())
             throw DataError(QStringLiteral("interrupted"));

@@ -171,7 +171,8 @@ private:
 
 // The file's look-up by a field (DbfLookups) holding the bytes of the fields
 // tested, or null when there is none; one made now shows every block of
-// records it reads to `seen` (DbfLookup::build).
+// records it reads to `seen`, with the block's candidates for its key
+// (DbfLookup::build).
 using LookupFor = std::function<std::shared_ptr<const DbfLookup>(int field, const std::vector<int>& tested,
                                                                  const DbfLookup::Seen& seen)>;
 

@@ -13,7 +13,6 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -425,8 +424,18 @@ BoundValue BoundValueOf(const QVariant& value)
 
 bool IsDayText(const QString& text)
 {
-    static const QRegularExpression day(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
-    return day.match(text).hasMatch();
+    // Read by hand: a pattern compiled at the first date a process binds
+    // costs more than the statement it is bound to. A line feed after the
+    // date is let through, as a line's end was before.
+    const qsizetype length = text.size() == 11 && text[10] == u'\n' ? 10 : text.size();
+    if (length != 10)
+        return false;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = text[i].unicode();
+        if (i == 4 || i == 7 ? c != u'-' : c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
 }
 
 namespace {

@@ -44,7 +44,7 @@ std::uint64_t wordAt(const char* p)
     return differ == 0;
 }
 
-int ValueNumbers::find(const char* bytes) const
+[[gnu::always_inline]] inline int ValueNumbers::numberOf(const char* bytes) const
 {
     if (m_slots.empty())
         return kNotMet;
@@ -56,6 +56,24 @@ int ValueNumbers::find(const char* bytes) const
         if (same(value(std::uint16_t(slot - 1)), bytes))
             return int(slot - 1);
     }
+}
+
+int ValueNumbers::find(const char* bytes) const
+{
+    return numberOf(bytes);
+}
+
+std::size_t ValueNumbers::findEach(const char* bytes, std::size_t stride, std::size_t count, char* out,
+                                   std::size_t outStride) const
+{
+    for (std::size_t k = 0; k < count; ++k) {
+        const int number = numberOf(bytes + k * stride);
+        if (number == kNotMet)
+            return k;
+        const auto held = std::uint16_t(number);
+        std::memcpy(out + k * outStride, &held, sizeof held);
+    }
+    return count;
 }
 
 std::uint16_t ValueNumbers::add(const char* bytes)

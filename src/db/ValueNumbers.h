@@ -25,12 +25,19 @@ public:
     // read back whole, which stalls the caller on every record of a build.)
     static constexpr int kNotMet = -1;
     int find(const char* bytes) const;
+    // Finds the numbers of `count` values, `stride` bytes apart from `bytes`
+    // on, up to the first not met, and writes each (two bytes) `outStride`
+    // bytes apart from `out` on; how many it found. A look-up's build
+    // numbers every record's value, nearly all of them met before.
+    std::size_t findEach(const char* bytes, std::size_t stride, std::size_t count, char* out,
+                         std::size_t outStride) const;
     // Numbers a value not met before; at most kMostValues are numbered.
     std::uint16_t add(const char* bytes);
     void clear();
 
 private:
     std::uint64_t hashOf(const char* bytes) const;
+    int numberOf(const char* bytes) const;
     bool same(const char* a, const char* b) const;
     void grow();
 

@@ -114,6 +114,29 @@ TEST(DeclaredTypes, GiveTheFieldsOfMemoryTables)
     }
 }
 
+// A day's text is four digits, a dash, two digits, a dash and two digits,
+// nothing else but a line feed after them; digits of other scripts are no
+// digits of it.
+TEST(DayTexts, AreTheDigitsOfADateAndItsDashes)
+{
+    const struct {
+        const char16_t* text;
+        bool day;
+    } cases[] = {
+        {u"2024-03-01", true},       {u"0000-99-99", true},       {u"2024-03-01\n", true},
+        {u"2024-03-01\n\n", false},  {u"\n2024-03-01", false},    {u"2024-03-01\r", false},
+        {u"2024-03-01 ", false},     {u" 2024-03-01", false},     {u"2024-3-01", false},
+        {u"12024-03-01", false},     {u"2024/03/01", false},      {u"2024-03-0a", false},
+        {u"2024-03-0\u0661", false}, {u"\uFF12024-03-01", false}, {u"", false},
+        {u"2024-03-01-", false},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toUtf8().toStdString());
+        EXPECT_EQ(IsDayText(text), c.day);
+    }
+}
+
 TEST_F(SqlSemantics, DeleteSetsTheMarkAndHidesTheRow)
 {
     SqlConnection conn(dir.path());
