@@ -123,6 +123,28 @@ GivenRows rowsOver(const QString& folder, const QString& sql, const QVariantMap&
     return given;
 }
 
+// The statement over the folder and over its copy in the cp866 page alone:
+// the copy gives `rows`, and the folder what the copy gives, through a
+// statement and through a query.
+void expectAsInOnePage(const QString& folder, const QString& onePage, const QString& sql, const QVariantMap& values,
+                       const char* rows)
+{
+    const GivenRows expected = rowsOver(onePage, sql, values);
+    EXPECT_EQ(expected.statement, QString::fromUtf8(rows)) << expected.prepared.toStdString();
+    const GivenRows given = rowsOver(folder, sql, values);
+    EXPECT_EQ(given.statement, expected.statement) << given.prepared.toStdString();
+    EXPECT_EQ(given.query, expected.query);
+}
+
+// Parameters written as (name, text) pairs.
+QVariantMap boundValues(const std::vector<std::pair<const char*, const char*>>& pairs)
+{
+    QVariantMap values;
+    for (const auto& [name, value] : pairs)
+        values.insert(QLatin1String(name), QString::fromUtf8(value));
+    return values;
+}
+
 }  // namespace
 
 TEST_F(CrossPageComparison, ColumnsOfBothPagesCompareTheirLetters)
@@ -633,14 +655,7 @@ TEST_F(CrossPageComparison, ATextSetInOrderAgainstBothPagesSelectsAsInOnePage)
     for (const Case& c : cases) {
         const QString sql = QString::fromUtf8(c.sql).replace(QStringLiteral("%1"), QLatin1String(both));
         SCOPED_TRACE(sql.toStdString());
-        QVariantMap values;
-        for (const auto& [name, value] : c.values)
-            values.insert(QLatin1String(name), QString::fromUtf8(value));
-        const GivenRows expected = rowsOver(onePage, sql, values);
-        EXPECT_EQ(expected.statement, QString::fromUtf8(c.rows)) << expected.prepared.toStdString();
-        const GivenRows given = rowsOver(dir.path(), sql, values);
-        EXPECT_EQ(given.statement, expected.statement) << given.prepared.toStdString();
-        EXPECT_EQ(given.query, expected.query);
+        expectAsInOnePage(dir.path(), onePage, sql, boundValues(c.values), c.rows);
     }
 }
 
@@ -672,14 +687,7 @@ TEST_F(CrossPageComparison, AParameterOfEveryFormBindsByItsNameInEitherPage)
         const QString sql = QStringLiteral("SELECT d.K, w.K FROM \"Dos.dbf\" d, \"Win.dbf\" w WHERE %1 ORDER BY 1, 2")
                                 .arg(QString::fromUtf8(c.condition));
         SCOPED_TRACE(sql.toStdString());
-        QVariantMap values;
-        for (const auto& [name, value] : c.values)
-            values.insert(QLatin1String(name), QString::fromUtf8(value));
-        const GivenRows expected = rowsOver(onePage, sql, values);
-        EXPECT_EQ(expected.statement, QString::fromUtf8(c.rows)) << expected.prepared.toStdString();
-        const GivenRows given = rowsOver(dir.path(), sql, values);
-        EXPECT_EQ(given.statement, expected.statement) << given.prepared.toStdString();
-        EXPECT_EQ(given.query, expected.query);
+        expectAsInOnePage(dir.path(), onePage, sql, boundValues(c.values), c.rows);
     }
 }
 
@@ -722,11 +730,7 @@ TEST_F(CrossPageComparison, AComparisonGroupedByOrNamedWithoutAsComparesAsInOneP
         QVariantMap values;
         if (c.value)
             values.insert(QStringLiteral("a"), QString::fromUtf8(c.value));
-        const GivenRows expected = rowsOver(onePage, sql, values);
-        EXPECT_EQ(expected.statement, QString::fromUtf8(c.rows)) << expected.prepared.toStdString();
-        const GivenRows given = rowsOver(dir.path(), sql, values);
-        EXPECT_EQ(given.statement, expected.statement) << given.prepared.toStdString();
-        EXPECT_EQ(given.query, expected.query);
+        expectAsInOnePage(dir.path(), onePage, sql, values, c.rows);
     }
 }
 
@@ -766,10 +770,6 @@ TEST_F(CrossPageComparison, TrimTakesOffTheCharactersAsTheTextsTableStoresThem)
             EXPECT_THROW(SqlStatement(conn, sql), DataError);
             continue;
         }
-        const GivenRows expected = rowsOver(onePage, sql, values);
-        EXPECT_EQ(expected.statement, QString::fromUtf8(c.rows)) << expected.prepared.toStdString();
-        const GivenRows given = rowsOver(dir.path(), sql, values);
-        EXPECT_EQ(given.statement, expected.statement) << given.prepared.toStdString();
-        EXPECT_EQ(given.query, expected.query);
+        expectAsInOnePage(dir.path(), onePage, sql, values, c.rows);
     }
 }
