@@ -256,7 +256,8 @@ QString FieldRefusal::reasonText(const QString& name) const
         return QStringLiteral("Поле «%1»%2 не є полем дати: дату в ньому не зберегти й записів за датою не відібрати.")
             .arg(name, inFile());
     case Reason::NotNumber:
-        return QStringLiteral("Поле «%1»%2 не є числовим: записів за числом у ньому не відібрати.").arg(name, inFile());
+        return QStringLiteral("Поле «%1»%2 не є числовим: числа в ньому не зберегти й записів за числом не відібрати.")
+            .arg(name, inFile());
     }
     return {};
 }

@@ -20,7 +20,7 @@ struct FieldRefusal {
         Protected,  // the file is protected from writing; `field` names the file
         Decimals,   // a number with more decimals than the numeric field keeps (kopecks of an N n.0)
         NotDate,    // a date written into, or selecting by, a field of no dates (a D field made text)
-        NotNumber,  // a number selecting by a field of texts (an N field made text)
+        NotNumber,  // a number written into, or selecting by, a field of texts (an N field made text)
     };
     QString field;  // the table's column (Protected: the file's name)
     Reason reason = Reason::TooLong;

@@ -274,30 +274,39 @@ TEST(SaveBufferRow, TheRowShowsItsTextsAsStoredAndARefusalIsToldByTheCaption)
     }
 }
 
-// A register's save of a date into a table another program changed so that
-// its date field holds text or numbers: refused before anything is written,
-// naming the field (under the window's caption) and the file, rather than
-// told as a text too long for the field or stored in a form the other
-// program reads otherwise; a date field as made takes it.
-TEST(StoredRows, ADateForAFieldOfNoDatesIsRefusedNamingTheFieldAndItsFile)
+// A register's save of a date or a number into a table another program
+// changed so that the field holds text (or, for a date, numbers): refused
+// before anything is written, naming the field (under the window's
+// caption) and the file, rather than told as a text too long for the field
+// or stored in a form the other program, and every later load by the
+// value, reads otherwise; a field of the kind as made takes it.
+TEST(StoredRows, AValueForAFieldOfAnotherKindIsRefusedNamingTheFieldAndItsFile)
 {
-    struct Layout {
+    const QString noDate = QStringLiteral("не є полем дати: дату в ньому не зберегти й записів за датою не відібрати.");
+    const QString noNumber =
+        QStringLiteral("не є числовим: числа в ньому не зберегти й записів за числом не відібрати.");
+    struct Case {
         const char* name;
-        DbfFieldDef date;
-        bool refused;
+        DbfFieldDef field;
+        QVariant value;
+        QString refusal;  // after the field and the file; empty: stored
     };
-    const Layout layouts[] = {
-        {"text of 8", {QStringLiteral("DA"), DbfType::Character, 8, 0}, true},
-        {"text of 10", {QStringLiteral("DA"), DbfType::Character, 10, 0}, true},
-        {"number", {QStringLiteral("DA"), DbfType::Numeric, 8, 0}, true},
-        {"date", {QStringLiteral("DA"), DbfType::Date, 8, 0}, false},
+    const Case cases[] = {
+        {"date into text of 8", {QStringLiteral("DA"), DbfType::Character, 8, 0}, QDate(2026, 12, 18), noDate},
+        {"date into text of 10", {QStringLiteral("DA"), DbfType::Character, 10, 0}, QDate(2026, 12, 18), noDate},
+        {"date into a number", {QStringLiteral("DA"), DbfType::Numeric, 8, 0}, QDate(2026, 12, 18), noDate},
+        {"date into a date", {QStringLiteral("DA"), DbfType::Date, 8, 0}, QDate(2026, 12, 18), {}},
+        {"whole number into text", {QStringLiteral("DA"), DbfType::Character, 2, 0}, 1, noNumber},
+        {"sum into text", {QStringLiteral("DA"), DbfType::Character, 12, 0}, 100.5, noNumber},
+        {"whole number into a number", {QStringLiteral("DA"), DbfType::Numeric, 2, 0}, 1, {}},
+        {"text into text", {QStringLiteral("DA"), DbfType::Character, 2, 0}, QStringLiteral(" 1"), {}},
     };
-    const FieldLabels labels{{QStringLiteral("DA"), QStringLiteral("Дата документа")}};
-    for (const Layout& layout : layouts) {
-        SCOPED_TRACE(layout.name);
+    const FieldLabels labels{{QStringLiteral("DA"), QStringLiteral("Поле документа")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         testsupport::TempFolder folder;
         const QString path = folder.file(QStringLiteral("PM.dbf"));
-        DbfFile::create(path, {{QStringLiteral("ND"), DbfType::Character, 10, 0}, layout.date}, 0x65);
+        DbfFile::create(path, {{QStringLiteral("ND"), DbfType::Character, 10, 0}, c.field}, 0x65);
         SqlConnection connection(folder.path());
         SqlQuery load(connection, QStringLiteral("SELECT *, rowid AS RECNO FROM \"PM.dbf\""));
         load.open();
@@ -310,20 +319,17 @@ TEST(StoredRows, ADateForAFieldOfNoDatesIsRefusedNamingTheFieldAndItsFile)
         QString told;
         QString described;
         try {
-            rows.insert(buffer, 0,
-                        {{QStringLiteral("ND"), QStringLiteral("1")}, {QStringLiteral("DA"), QDate(2026, 12, 18)}});
+            rows.insert(buffer, 0, {{QStringLiteral("ND"), QStringLiteral("1")}, {QStringLiteral("DA"), c.value}});
         } catch (const DataError& e) {
             told = e.message();
             described = labels.describe(e);
         }
-        if (!layout.refused) {
+        if (c.refusal.isEmpty()) {
             EXPECT_EQ(told, QString());
             continue;
         }
-        EXPECT_EQ(told, QStringLiteral("Поле «DA» файлу PM.dbf не є полем дати: дату в ньому не зберегти й записів за "
-                                       "датою не відібрати."));
-        EXPECT_EQ(described, QStringLiteral("Поле «Дата документа» файлу PM.dbf не є полем дати: дату в ньому не "
-                                            "зберегти й записів за датою не відібрати."));
+        EXPECT_EQ(told, QStringLiteral("Поле «DA» файлу PM.dbf ") + c.refusal);
+        EXPECT_EQ(described, QStringLiteral("Поле «Поле документа» файлу PM.dbf ") + c.refusal);
         EXPECT_EQ(testsupport::readFile(path), before) << "nothing is written";
     }
 }

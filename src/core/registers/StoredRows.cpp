@@ -40,18 +40,25 @@ bool losesKopecks(const QVariant& value, int decimals)
 
 // A value a register writes is kept as it is, checked against the table's
 // fields as they stand now: a number whose kopecks the field would round
-// away (another program made an N 17.2 an N 17.0) and a date for a field
-// that holds no dates (one made text) are refused whole before anything is
-// written, rather than rounded, or told as a text too long, by the table's
-// writer. Throws DataError with the refusal.
+// away (another program made an N 17.2 an N 17.0), a date for a field that
+// holds no dates and a number for a field that holds no numbers (either
+// made text) are refused whole before anything is written, rather than
+// rounded, told as a text too long, or stored as a text of the program's
+// own form that the field's other writer and every later load by number
+// do not take. Throws DataError with the refusal.
 void requireValuesKept(SqlConnection& connection, const QString& table, const QVariantMap& values)
 {
     const auto fraction = [](const QVariant& v) {
         const int kind = v.typeId();
         return exactnumber::holds(v) || kind == QMetaType::Double || kind == QMetaType::Float;
     };
+    const auto number = [&](const QVariant& v) {
+        const int kind = v.typeId();
+        return fraction(v) || kind == QMetaType::Int || kind == QMetaType::LongLong || kind == QMetaType::UInt
+               || kind == QMetaType::ULongLong;
+    };
     const auto date = [](const QVariant& v) { return v.typeId() == QMetaType::QDate && v.toDate().isValid(); };
-    if (std::none_of(values.cbegin(), values.cend(), [&](const QVariant& v) { return fraction(v) || date(v); }))
+    if (std::none_of(values.cbegin(), values.cend(), [&](const QVariant& v) { return number(v) || date(v); }))
         return;
     SqlQuery layout(connection, QStringLiteral("SELECT * FROM ") + QuotedFileName(table) + QStringLiteral(" LIMIT 0"));
     layout.open();
@@ -62,6 +69,10 @@ void requireValuesKept(SqlConnection& connection, const QString& table, const QV
         const MemField& column = layout.rows().field(field);
         if (date(it.value()) && column.type != MemFieldType::Date) {
             const FieldRefusal refusal = FieldRefusal::notDate(column.name, table);
+            throw DataError(refusal.message(), &refusal);
+        }
+        if (number(it.value()) && column.type == MemFieldType::Text) {
+            const FieldRefusal refusal = FieldRefusal::notNumber(column.name, table);
             throw DataError(refusal.message(), &refusal);
         }
         if (!fraction(it.value()) || !column.isNumeric() || column.size == 0
