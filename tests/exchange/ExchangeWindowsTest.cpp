@@ -63,6 +63,22 @@ protected:
                                              {"NLSK", "26001234567890"}});
     }
 
+    // A window shown and given the keyboard, as a user's click gives it.
+    static void showActive(QWidget& window)
+    {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(testsupport::waitActive(&window));
+    }
+
+    // The search's period set to its item `index`, as choosing it does.
+    static void choosePeriod(QWidget& window, int index)
+    {
+        auto* period = window.findChild<QComboBox*>(QStringLiteral("cbPeriod"));
+        period->setCurrentIndex(index);
+        Q_EMIT period->activated(index);
+    }
+
     static void trigger(QWidget& window, const char* action)
     {
         QAction* a = window.findChild<QAction*>(QLatin1String(action));
@@ -259,9 +275,7 @@ TEST_F(ExchangeWindowsTest, SearchShowsCountSumAndCards)
     trigger(window, "acExec");
     EXPECT_EQ(messages().last(), QStringLiteral("Потрібно задати період або дату для пошуку документів!"));
 
-    auto* period = window.findChild<QComboBox*>(QStringLiteral("cbPeriod"));
-    period->setCurrentIndex(4);
-    Q_EMIT period->activated(4);
+    choosePeriod(window, 4);
     EXPECT_TRUE(window.findChild<QDateEdit*>(QStringLiteral("FinDA"))->isVisible());
     EXPECT_FALSE(window.findChild<QComboBox*>(QStringLiteral("cbSel"))->isVisible());
     window.findChild<QDateEdit*>(QStringLiteral("stDa"))->setDate(QDate(2024, 3, 1));
@@ -277,8 +291,7 @@ TEST_F(ExchangeWindowsTest, SearchShowsCountSumAndCards)
         << card.join(QLatin1Char('\n')).toStdString();
 
     // A year: the list runs to the current year and picks it.
-    period->setCurrentIndex(3);
-    Q_EMIT period->activated(3);
+    choosePeriod(window, 3);
     auto* years = window.findChild<QComboBox*>(QStringLiteral("cbSel"));
     EXPECT_EQ(years->itemText(0), QStringLiteral("2024"));
     const QString year = years->currentText();
@@ -305,12 +318,8 @@ TEST_F(ExchangeWindowsTest, TheSearchLeavesTheFundBeingTypedFirst)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         TfrmFndR_Docum window;
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(testsupport::waitActive(&window));
-        auto* period = window.findChild<QComboBox*>(QStringLiteral("cbPeriod"));
-        period->setCurrentIndex(4);
-        Q_EMIT period->activated(4);
+        ASSERT_NO_FATAL_FAILURE(showActive(window));
+        choosePeriod(window, 4);
         window.findChild<QDateEdit*>(QStringLiteral("stDa"))->setDate(kDay);
         window.findChild<QDateEdit*>(QStringLiteral("FinDA"))->setDate(kDay);
         window.findChild<QTabWidget*>(QStringLiteral("pcDocuments"))->setCurrentIndex(2);
@@ -352,9 +361,7 @@ TEST_F(ExchangeWindowsTest, TheExportAndTheSearchTakeTheDayBeingTyped)
         SCOPED_TRACE(c.typed);
         {
             TfrmExpR_Docum window;
-            window.show();
-            window.activateWindow();
-            ASSERT_TRUE(testsupport::waitActive(&window));
+            ASSERT_NO_FATAL_FAILURE(showActive(window));
             window.findChild<ButtonEdit*>(QStringLiteral("aAccount"))->setText(kPayer);
             auto* day = window.findChild<QDateEdit*>(QStringLiteral("stDa"));
             type(day, c.typed);
@@ -365,12 +372,8 @@ TEST_F(ExchangeWindowsTest, TheExportAndTheSearchTakeTheDayBeingTyped)
         }
         {
             TfrmFndR_Docum window;
-            window.show();
-            window.activateWindow();
-            ASSERT_TRUE(testsupport::waitActive(&window));
-            auto* period = window.findChild<QComboBox*>(QStringLiteral("cbPeriod"));
-            period->setCurrentIndex(0);
-            Q_EMIT period->activated(0);
+            ASSERT_NO_FATAL_FAILURE(showActive(window));
+            choosePeriod(window, 0);
             window.findChild<QTabWidget*>(QStringLiteral("pcDocuments"))->setCurrentIndex(2);
             type(window.findChild<QDateEdit*>(QStringLiteral("stDa")), c.typed);
             QTest::mouseClick(window.findChild<QToolButton*>(QStringLiteral("tbExec")), Qt::LeftButton);
@@ -413,9 +416,7 @@ TEST_F(ExchangeWindowsTest, TheSearchCardShowsThePayersAccountAndCodeWhole)
     TfrmFndR_Docum window;
     window.resize(1000, 700);
     window.show();
-    auto* period = window.findChild<QComboBox*>(QStringLiteral("cbPeriod"));
-    period->setCurrentIndex(4);
-    Q_EMIT period->activated(4);
+    choosePeriod(window, 4);
     window.findChild<QDateEdit*>(QStringLiteral("stDa"))->setDate(kDay);
     window.findChild<QDateEdit*>(QStringLiteral("FinDA"))->setDate(kDay);
     window.findChild<QTabWidget*>(QStringLiteral("pcDocuments"))->setCurrentIndex(2);
