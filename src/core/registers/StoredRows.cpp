@@ -5,6 +5,7 @@
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+#include "db/ValueKind.h"
 #include "dbf/Decimal.h"
 #include "dbf/ExactNumber.h"
 #include "dbf/FieldRefusal.h"
@@ -48,15 +49,9 @@ bool losesKopecks(const QVariant& value, int decimals)
 // do not take. Throws DataError with the refusal.
 void requireValuesKept(SqlConnection& connection, const QString& table, const QVariantMap& values)
 {
-    const auto fraction = [](const QVariant& v) {
-        const int kind = v.typeId();
-        return exactnumber::holds(v) || kind == QMetaType::Double || kind == QMetaType::Float;
-    };
-    const auto number = [&](const QVariant& v) {
-        const int kind = v.typeId();
-        return fraction(v) || kind == QMetaType::Int || kind == QMetaType::LongLong || kind == QMetaType::UInt
-               || kind == QMetaType::ULongLong;
-    };
+    const auto fraction = [](const QVariant& v) { return ValueKindOf(v) == ValueKind::Real; };
+    // A truth is no number here: the tables keep it in logical fields.
+    const auto number = [](const QVariant& v) { return IsNumberKind(ValueKindOf(v)) && v.typeId() != QMetaType::Bool; };
     const auto date = [](const QVariant& v) { return v.typeId() == QMetaType::QDate && v.toDate().isValid(); };
     if (std::none_of(values.cbegin(), values.cend(), [&](const QVariant& v) { return number(v) || date(v); }))
         return;
