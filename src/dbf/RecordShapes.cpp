@@ -165,29 +165,26 @@ template <typename Stretch>
                                    sixteenOf(record, s, 2 * half + 1), 1);
 }
 
-// Whether each half's pieces follow one another in the record: bit 0 for
-// the low half, bit 1 for the high.
-template <typename Stretch>
-unsigned wholeHalves(const Stretch& s)
+// A stretch's two halves of thirty-two bytes, a half whose pieces follow one
+// another in the record taken in one load. The high half is found from the
+// low one's start, so that a loop over records steps one address.
+struct Halves {
+    __m256i low, high;
+};
+
+template <bool kLowWhole, bool kHighWhole, typename Stretch>
+[[gnu::target("avx2"), gnu::always_inline]] inline Halves halvesOf(const char* record, const Stretch& s)
 {
-    unsigned whole = 0;
-    for (int half = 0; half < 2; ++half) {
-        bool follow = true;
-        for (int k = 1; k < 4; ++k)
-            follow =
-                follow && s.pieces[std::size_t(4 * half + k)] == s.pieces[std::size_t(4 * half)] + kStretchPiece * k;
-        whole |= follow ? 1u << half : 0u;
-    }
-    return whole;
+    const char* start = record + s.pieces[0];
+    const std::ptrdiff_t apart = std::ptrdiff_t(s.pieces[4]) - std::ptrdiff_t(s.pieces[0]);
+    return {kLowWhole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(start)) : halfOf(record, s, 0),
+            kHighWhole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(start + apart)) : halfOf(record, s, 1)};
 }
 
 template <bool kLowWhole, bool kHighWhole, typename Stretch>
 [[gnu::target("avx2"), gnu::always_inline]] inline StretchMarks marksByThirtyTwo(const char* record, const Stretch& s)
 {
-    const __m256i low =
-        kLowWhole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(record + s.pieces[0])) : halfOf(record, s, 0);
-    const __m256i high =
-        kHighWhole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(record + s.pieces[4])) : halfOf(record, s, 1);
+    const auto [low, high] = halvesOf<kLowWhole, kHighWhole>(record, s);
     const std::uint64_t signs = halvesMarked(
         _mm256_cmpeq_epi8(low, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.signs.data()))),
         _mm256_cmpeq_epi8(high, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.signs.data() + 32))));
@@ -264,21 +261,22 @@ private:
     __m256i m_blanks, m_zeros, m_digit, m_nine, m_tens, m_three, m_two, m_fifteen, m_monthDays;
 };
 
-// All sixty-four at once. The bytes of the pieces that hold no number are
-// marked too; the judging looks at no mark outside the numbers and their
-// points.
-template <typename Stretch>
+// All sixty-four at once, each half taken as the 256-bit path takes it. The
+// bytes of the pieces that hold no number are marked too; the judging looks
+// at no mark outside the numbers and their points. The signs are marked as
+// the 256-bit path marks them.
+template <bool kLowWhole, bool kHighWhole, typename Stretch>
 [[gnu::target("avx512bw"), gnu::always_inline]] inline StretchMarks marksBySixtyFour(const char* record,
                                                                                      const Stretch& s)
 {
-    const __m512i v =
-        _mm512_inserti32x4(_mm512_inserti32x4(_mm512_inserti32x4(_mm512_castsi128_si512(sixteenOf(record, s, 0)),
-                                                                 sixteenOf(record, s, 1), 1),
-                                              sixteenOf(record, s, 2), 2),
-                           sixteenOf(record, s, 3), 3);
+    const auto [low, high] = halvesOf<kLowWhole, kHighWhole>(record, s);
+    // The high half put over the upper four words (the form with a source
+    // given, as the others leave some bits undefined).
+    const __m512i v = _mm512_mask_broadcast_i64x4(_mm512_castsi256_si512(low), 0xF0, high);
     const __m512i t = _mm512_sub_epi8(v, _mm512_set1_epi8('0'));
-    return {_mm512_cmplt_epu8_mask(t, _mm512_set1_epi8(10)), _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(' ')),
-            _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('-')), _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('.'))};
+    const std::uint64_t signs = _mm512_cmpeq_epi8_mask(v, _mm512_loadu_si512(s.signs.data()));
+    return {_mm512_cmplt_epu8_mask(t, _mm512_set1_epi8(10)), _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(' ')), signs,
+            signs};
 }
 #endif
 
@@ -297,11 +295,15 @@ template <bool kDecimals = true, typename Stretch>
     const std::uint64_t d = marks.digits;
     const std::uint64_t b = marks.blanks;
     const std::uint64_t others = s.whole & ~b;
-    const std::uint64_t othersBefore = others << 1;
-    const std::uint64_t lead = others & ~(othersBefore & ~s.first);
-    const std::uint64_t leadMinus = lead & marks.minuses;
-    const std::uint64_t wholePart =
-        (othersBefore & s.wholeButFirst & ~others) | (others & ~d & ~leadMinus) | (leadMinus & s.lastWhole);
+    // The bytes of a whole part with a non-blank of the same number before
+    // them: where a lead cannot be, and where a blank breaks the number.
+    const std::uint64_t afterOthers = (others << 1) & s.wholeButFirst;
+    const std::uint64_t lead = others & ~afterOthers;
+    // A minus leads (it is among the others that are not digits), but not
+    // as the last byte of a number without decimals: taken from those
+    // others, it breaks nothing.
+    const std::uint64_t leadMinus = lead & marks.minuses & ~s.lastWhole;
+    const std::uint64_t wholePart = (afterOthers & ~others) | ((others & ~d) ^ leadMinus);
     if constexpr (!kDecimals)
         return wholePart;
     const std::uint64_t blankBefore = b << 1;
@@ -493,11 +495,27 @@ void markIn(Stretch& s, const Number& f, int at)
 {
     s.whole |= std::uint64_t(f.whole) << at;
     s.wholeButFirst |= std::uint64_t(f.whole & ~std::uint32_t(1)) << at;
-    s.first |= std::uint64_t(1) << at;
     s.points |= std::uint64_t(f.point) << at;
     s.fractions |= std::uint64_t(f.fraction) << at;
     if (f.decimals == 0)
         s.lastWhole |= std::uint64_t(1) << (at + bytesOf(f) - 1);
+}
+
+// How the wider paths judge a stretch, as the index of their loop for it:
+// bit 0 when the low half's pieces follow one another in the record, bit 1
+// when the high half's do, bit 2 when the stretch holds a point.
+template <typename Stretch>
+std::uint8_t wayOf(const Stretch& s)
+{
+    unsigned way = s.points != 0 ? 4u : 0u;
+    for (int half = 0; half < 2; ++half) {
+        bool follow = true;
+        for (int k = 1; k < 4; ++k)
+            follow =
+                follow && s.pieces[std::size_t(4 * half + k)] == s.pieces[std::size_t(4 * half)] + kStretchPiece * k;
+        way |= follow ? 1u << half : 0u;
+    }
+    return std::uint8_t(way);
 }
 
 }  // namespace
@@ -593,6 +611,7 @@ void RecordShapes::placeInStretches(int recordLength)
             s.pieces[std::size_t(k)] = s.pieces[std::size_t(pieces - 1)];
         for (int i = 0; i < 64; ++i)
             s.signs[std::size_t(i)] = (s.points >> i) & 1 ? '.' : '-';
+        s.way = wayOf(s);
     }
 }
 
@@ -724,9 +743,22 @@ template <bool kLowWhole, bool kHighWhole, bool kDecimals>
 [[gnu::target("avx2,bmi")]] std::int64_t RecordShapes::stretchRun(const Stretch& s, const char* records,
                                                                   std::int64_t count, std::size_t length) const
 {
+    const char* record = records;
+    for (std::int64_t r = 0; r < count; ++r, record += length) {
+        if (misshapen<kDecimals>(s, marksByThirtyTwo<kLowWhole, kHighWhole>(record, s)) != 0
+            && !numbersReadable(record))
+            return r;
+    }
+    return count;
+}
+
+template <bool kLowWhole, bool kHighWhole, bool kDecimals>
+[[gnu::target("avx512bw,bmi")]] std::int64_t
+RecordShapes::stretchRunSixtyFour(const Stretch& s, const char* records, std::int64_t count, std::size_t length) const
+{
     for (std::int64_t r = 0; r < count; ++r) {
         const char* record = records + std::size_t(r) * length;
-        if (misshapen<kDecimals>(s, marksByThirtyTwo<kLowWhole, kHighWhole>(record, s)) != 0
+        if (misshapen<kDecimals>(s, marksBySixtyFour<kLowWhole, kHighWhole>(record, s)) != 0
             && !numbersReadable(record))
             return r;
     }
@@ -737,20 +769,22 @@ template <bool kLowWhole, bool kHighWhole, bool kDecimals>
 // its masks stay in ordinary registers: the bit instructions of BMI, which
 // every such processor has, do each "and not" there). The loop is spelled
 // out in each: a body shared through a template would hold the
-// instructions outside their target.
+// instructions outside their target. A half whose pieces follow one another
+// in the record is taken whole, in one load, and a stretch of whole numbers
+// alone is judged without its points: a loop for each way, chosen by the
+// stretch.
 [[gnu::target("avx512bw,bmi")]] std::int64_t RecordShapes::readableRunSixtyFour(const char* records, std::int64_t count,
                                                                                 std::size_t length) const
 {
     count = daysReadableRun(records, count, length);
-    for (const Stretch& s : m_stretches) {
-        for (std::int64_t r = 0; r < count; ++r) {
-            const char* record = records + std::size_t(r) * length;
-            if (misshapen(s, marksBySixtyFour(record, s)) != 0 && !numbersReadable(record)) {
-                count = r;
-                break;
-            }
-        }
+    static constexpr auto kRuns = []<std::size_t... way>(std::index_sequence<way...>)
+    {
+        return std::array<StretchRun, sizeof...(way)>{
+            &RecordShapes::stretchRunSixtyFour<(way & 1) != 0, (way & 2) != 0, (way & 4) != 0>...};
     }
+    (std::make_index_sequence<8>());
+    for (const Stretch& s : m_stretches)
+        count = (this->*kRuns[s.way])(s, records, count, length);
     return restReadableRun(records, count, length);
 }
 
@@ -758,18 +792,14 @@ template <bool kLowWhole, bool kHighWhole, bool kDecimals>
                                                                             std::size_t length) const
 {
     count = daysReadableRun(records, count, length);
-    // A half whose pieces follow one another in the record is taken whole,
-    // in one load, and a stretch of whole numbers alone is judged without
-    // its points: a loop for each way, chosen by the stretch.
-    using Run = std::int64_t (RecordShapes::*)(const Stretch&, const char*, std::int64_t, std::size_t) const;
     static constexpr auto kRuns = []<std::size_t... way>(std::index_sequence<way...>)
     {
-        return std::array<Run, sizeof...(way)>{
+        return std::array<StretchRun, sizeof...(way)>{
             &RecordShapes::stretchRun<(way & 1) != 0, (way & 2) != 0, (way & 4) != 0>...};
     }
     (std::make_index_sequence<8>());
     for (const Stretch& s : m_stretches)
-        count = (this->*kRuns[wholeHalves(s) | (s.points != 0 ? 4u : 0u)])(s, records, count, length);
+        count = (this->*kRuns[s.way])(s, records, count, length);
     return restReadableRun(records, count, length);
 }
 #endif

@@ -122,8 +122,8 @@ private:
     struct Stretch {
         std::array<std::uint16_t, 8> pieces{};  // where each piece begins in the record
         std::uint8_t used = 0;                  // the pieces that hold a number
+        std::uint8_t way = 0;                   // which loop of a wide path judges it (wayOf)
         std::uint64_t whole = 0;                // the whole parts' bytes
-        std::uint64_t first = 0;                // each number's first byte
         std::uint64_t wholeButFirst = 0;        // the whole parts' bytes but each number's first
         std::uint64_t lastWhole = 0;            // the last byte of a number without decimals
         std::uint64_t points = 0;
@@ -156,8 +156,14 @@ private:
     std::int64_t restReadableRun(const char* records, std::int64_t count, std::size_t length) const;
     std::int64_t daysReadableRun(const char* records, std::int64_t count, std::size_t length) const;
     std::int64_t readableRunThirtyTwo(const char* records, std::int64_t count, std::size_t length) const;
+    // The records of a stretch vouched for, each way of taking its halves a
+    // loop of its own on each wide path.
+    using StretchRun = std::int64_t (RecordShapes::*)(const Stretch&, const char*, std::int64_t, std::size_t) const;
     template <bool kLowWhole, bool kHighWhole, bool kDecimals>
     std::int64_t stretchRun(const Stretch& s, const char* records, std::int64_t count, std::size_t length) const;
+    template <bool kLowWhole, bool kHighWhole, bool kDecimals>
+    std::int64_t stretchRunSixtyFour(const Stretch& s, const char* records, std::int64_t count,
+                                     std::size_t length) const;
     template <bool kDaysJudged, class Vouched>
     std::int64_t readableRunOf(const char* records, std::int64_t count, std::size_t length, Vouched vouched) const;
 
