@@ -3,8 +3,10 @@
 #include <QtGlobal>
 
 #include <cstdint>
+#include <mutex>
 #include <new>
 #include <utility>
+#include <vector>
 
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
@@ -23,26 +25,103 @@ std::size_t roundUp(std::size_t n, std::size_t to)
 
 #ifdef Q_OS_LINUX
 
+namespace {
+
+// Blocks given back are kept, up to this many bytes in all, for the next
+// asks of about their size: a register loaded again or a folder opened
+// again then writes into pages already in memory, where the system zeroes
+// every fresh page first (a good part of such a load's time).
+constexpr std::size_t kMostKeptBytes = std::size_t(128) << 20;
+
+// A mapping: where it starts and its bytes.
+struct Mapping {
+    void* start = nullptr;
+    std::size_t bytes = 0;
+};
+
+struct KeptBlocks {
+    std::mutex lock;
+    std::vector<std::pair<char*, Mapping>> blocks;
+    std::size_t bytes = 0;
+};
+
+KeptBlocks& kept()
+{
+    static KeptBlocks blocks;
+    return blocks;
+}
+
+// The room a block of `mapped` bytes gives.
+std::size_t roomOf(std::size_t mapped)
+{
+    return mapped - kLargePage;
+}
+
+// A kept block with room for `bytes`, and no more than twice that, the
+// smallest such; null when none is kept.
+char* takeKept(std::size_t bytes)
+{
+    KeptBlocks& k = kept();
+    const std::lock_guard<std::mutex> guard(k.lock);
+    auto best = k.blocks.end();
+    for (auto it = k.blocks.begin(); it != k.blocks.end(); ++it) {
+        const std::size_t room = roomOf(it->second.bytes);
+        if (room >= bytes && room <= 2 * roundUp(bytes, kLargePage)
+            && (best == k.blocks.end() || room < roomOf(best->second.bytes)))
+            best = it;
+    }
+    if (best == k.blocks.end())
+        return nullptr;
+    char* block = best->first;
+    k.bytes -= best->second.bytes;
+    k.blocks.erase(best);
+    return block;
+}
+
+// Keeps the block for a later ask, when there is room among those kept.
+bool keep(char* block, const Mapping& mapping)
+{
+    KeptBlocks& k = kept();
+    const std::lock_guard<std::mutex> guard(k.lock);
+    if (k.bytes + mapping.bytes > kMostKeptBytes)
+        return false;
+    k.blocks.emplace_back(block, mapping);
+    k.bytes += mapping.bytes;
+    return true;
+}
+
+Mapping& mappingOf(void* block)
+{
+    return static_cast<Mapping*>(block)[-1];
+}
+
+}  // namespace
+
 // A block starts on a large page's boundary: it is mapped a large page
-// longer, and the word before it keeps where the mapping starts.
+// longer, and the words before it keep where the mapping starts and its
+// length.
 void* AllocateLargeBlock(std::size_t bytes)
 {
+    if (char* block = takeKept(bytes))
+        return block;
     const std::size_t mapped = roundUp(bytes, kLargePage) + kLargePage;
     void* mapping = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapping == MAP_FAILED)
         throw std::bad_alloc();
     const auto at = reinterpret_cast<std::uintptr_t>(mapping);
-    char* block = reinterpret_cast<char*>(roundUp(at + sizeof(void*), kLargePage));
-    reinterpret_cast<void**>(block)[-1] = mapping;
+    char* block = reinterpret_cast<char*>(roundUp(at + sizeof(Mapping), kLargePage));
+    mappingOf(block) = {mapping, mapped};
     ::madvise(block, roundUp(bytes, kLargePage), MADV_HUGEPAGE);
     return block;
 }
 
-void FreeLargeBlock(void* block, std::size_t bytes)
+void FreeLargeBlock(void* block, std::size_t)
 {
     if (!block)
         return;
-    ::munmap(static_cast<void**>(block)[-1], roundUp(bytes, kLargePage) + kLargePage);
+    const Mapping mapping = mappingOf(block);
+    if (!keep(static_cast<char*>(block), mapping))
+        ::munmap(mapping.start, mapping.bytes);
 }
 
 #else

@@ -53,3 +53,35 @@ TEST(LargeBlocks, EveryBlockHoldsItsWholeSizeApartFromTheOthers)
     EXPECT_EQ(small.get()[kLarge], 'x');
     EXPECT_EQ(small.size(), kLarge + 1);
 }
+
+// A large block given back serves a later ask it has room for, up to twice
+// the room asked (a smaller ask gets a block of its own), and whatever size
+// it was last asked for, it is given back and served again whole.
+TEST(LargeBlocks, ABlockGivenBackServesALaterAskOfAboutItsSize)
+{
+    constexpr std::size_t kPage = std::size_t(2) << 20;
+    LargeBlockAllocator<char> allocator;
+    const auto written = [](char* block, std::size_t size, char mark) {
+        std::memset(block, mark, size);
+        return block[0] == mark && block[size - 1] == mark;
+    };
+
+    char* first = allocator.allocate(41 * kPage);
+    ASSERT_TRUE(written(first, 41 * kPage, 'a'));
+    allocator.deallocate(first, 41 * kPage);
+
+    char* smaller = allocator.allocate(23 * kPage);
+    EXPECT_EQ(smaller, first) << "a block twice the size asked or less is served again";
+    ASSERT_TRUE(written(smaller, 23 * kPage, 'b'));
+    allocator.deallocate(smaller, 23 * kPage);
+
+    char* tooSmall = allocator.allocate(20 * kPage);
+    EXPECT_NE(tooSmall, first) << "a block more than twice the size asked stays for a larger ask";
+    ASSERT_TRUE(written(tooSmall, 20 * kPage, 'c'));
+
+    char* again = allocator.allocate(41 * kPage);
+    EXPECT_EQ(again, first) << "given back under a smaller size, the block keeps all of its room";
+    EXPECT_TRUE(written(again, 41 * kPage, 'd'));
+    allocator.deallocate(again, 41 * kPage);
+    allocator.deallocate(tooSmall, 20 * kPage);
+}
