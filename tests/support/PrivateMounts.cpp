@@ -1,5 +1,6 @@
 #include "support/PrivateMounts.h"
 
+#include "support/ChildProcess.h"
 #include "support/MountNamespace.h"
 
 #include <QDir>
@@ -39,7 +40,9 @@ QString run(const QString& program, const QStringList& arguments)
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(found, arguments);
-    if (!process.waitForStarted())
+    // Not Qt's thirty seconds: on a loaded machine a start that takes longer
+    // would pass for a system without the tool and skip the test silently.
+    if (!process.waitForStarted(kChildWait))
         return program + QStringLiteral(" cannot be started: ") + process.errorString();
     process.waitForFinished(-1);
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
