@@ -121,6 +121,14 @@ QString insertTarget(const QString& statement)
     return firstName(insert, statement);
 }
 
+QString stagedTable(const QString& name)
+{
+    static const QRegularExpression staged(QStringLiteral("^(.*?)(?:\\.[0-9a-f]{16})?\\.new$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = staged.match(name);
+    return m.hasMatch() ? m.captured(1) : name;
+}
+
 QString writtenTable(const QString& statement)
 {
     static const QRegularExpression written(
@@ -195,7 +203,7 @@ void NativeReplay::copyTable(const QString& name)
     // place): its columns are those of its layout.
     QString made;
     if (!path) {
-        const layouts::TableLayout* layout = layouts::findLayout(QString(name).remove(QStringLiteral(".new")));
+        const layouts::TableLayout* layout = layouts::findLayout(stagedTable(name));
         if (!layout || !m_workTables.count(name.toLower()))
             throw DataError(QStringLiteral("Файл %1 не знайдено!").arg(name));
         path = made = layouts::createEmptyTable(*layout, m_folder, name);

@@ -148,6 +148,9 @@ QString writtenTable(const QString& statement);
 QString insertTarget(const QString& statement);
 // Whether the statement gives rows (a SELECT).
 bool isSelect(const QString& statement);
+// The table a staged copy the program fills stands for
+// ("ZzdbUTmp.Dbf.<16 hex digits>.new" -> "ZzdbUTmp.Dbf"), or the name itself.
+QString stagedTable(const QString& name);
 
 // The indexes a native store keeps on the keys the replayed statements
 // look up, by file name in lower case: the columns of each.

@@ -238,10 +238,10 @@ struct Run {
 };
 
 // A table the program's action wrote, as it stands: a staged copy
-// ("ZzdbUTmp.Dbf.new") has been put in its place by then.
+// ("ZzdbUTmp.Dbf.<16 hex digits>.new") has been put in its place by then.
 bench::ResultRows programTable(const QString& name)
 {
-    const QString stored = name.endsWith(QLatin1String(".new"), Qt::CaseInsensitive) ? name.chopped(4) : name;
+    const QString stored = bench::stagedTable(name);
     SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT * FROM \"%1\"").arg(stored));
     query.open();
     return bench::ResultRows::of(query.rows());
@@ -454,7 +454,7 @@ int main(int argc, char* argv[])
 
         // The copies of an estimate's rows into a work table, as the action
         // that makes them runs them: the statement by its table.
-        const QStringList copyTargets{QStringLiteral("ZdbrTm.dbf"), QStringLiteral("ZzdbUTmp.Dbf.new")};
+        const QStringList copyTargets{QStringLiteral("ZdbrTm.dbf"), QStringLiteral("ZzdbUTmp.Dbf")};
         std::map<QString, QString> copies;
         const QStringList only =
             QString::fromLocal8Bit(qgetenv("TORVENIX_BENCH_ONLY")).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -489,7 +489,7 @@ int main(int argc, char* argv[])
                 }
                 for (const QString& statement : statements) {
                     const QString target = bench::insertTarget(statement);
-                    if (copyTargets.contains(target, Qt::CaseInsensitive) && !copies.count(target))
+                    if (copyTargets.contains(bench::stagedTable(target), Qt::CaseInsensitive) && !copies.count(target))
                         copies[target] = statement;
                 }
 
@@ -664,7 +664,7 @@ int main(int argc, char* argv[])
             bench::NativeReplay native(small, {statement});
             // The work table as the action makes it: its empty template
             // copied over it.
-            const QString workName = QString(target).remove(QStringLiteral(".new"), Qt::CaseInsensitive);
+            const QString workName = bench::stagedTable(target);
             const QString templateName = layouts::findLayout(workName)->copiedFrom;
             session.measure(
                 QStringLiteral("copy.%1").arg(++copy), QStringLiteral("copy into %1, 1x").arg(target), 2.0,

@@ -33,6 +33,7 @@
 #include "db/SqlQuery.h"
 #include "dbf/DbfFile.h"
 #include "dbf/DbfRecord.h"
+#include "dbf/FileDescriptor.h"
 #include "layouts/TableLayouts.h"
 #include "print/payments/PaymentRegisterPrint.h"
 
@@ -561,6 +562,21 @@ TEST(BenchComparisons, MatchColumnsByNameThenByPlace)
             peer.add(name.toUpper() == QLatin1String("S") ? QVariant(12.5) : QVariant(qlonglong(2301010)));
         EXPECT_EQ(program.difference(peer, Order::Kept).isEmpty(), c.same);
     }
+}
+
+// The region's replay knows a staged copy the program fills by the table it
+// stands for, as the program names it now, and as it once did.
+TEST(BenchComparisons, KnowAStagedCopyByItsTable)
+{
+    const QString staged = QFileInfo(MarkedStagePathOf(QStringLiteral("/tmp/ZzdbUTmp.Dbf"))).fileName();
+    const struct {
+        QString name, table;
+    } cases[] = {{staged, QStringLiteral("ZzdbUTmp.Dbf")},
+                 {QStringLiteral("ZzdbUTmp.Dbf.new"), QStringLiteral("ZzdbUTmp.Dbf")},
+                 {QStringLiteral("ZdbrTm.dbf"), QStringLiteral("ZdbrTm.dbf")},
+                 {QStringLiteral("Notes.dbf.12345.new"), QStringLiteral("Notes.dbf.12345")}};
+    for (const auto& c : cases)
+        EXPECT_EQ(bench::stagedTable(c.name), c.table) << c.name.toStdString();
 }
 
 }  // namespace
