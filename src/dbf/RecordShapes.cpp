@@ -765,39 +765,28 @@ RecordShapes::stretchRunSixtyFour(const Stretch& s, const char* records, std::in
     return count;
 }
 
-// Each compiled for the instructions it takes (the judging inlined, so that
-// its masks stay in ordinary registers: the bit instructions of BMI, which
-// every such processor has, do each "and not" there). The loop is spelled
-// out in each: a body shared through a template would hold the
-// instructions outside their target. A half whose pieces follow one another
-// in the record is taken whole, in one load, and a stretch of whole numbers
-// alone is judged without its points: a loop for each way, chosen by the
-// stretch.
-[[gnu::target("avx512bw,bmi")]] std::int64_t RecordShapes::readableRunSixtyFour(const char* records, std::int64_t count,
-                                                                                std::size_t length) const
+// The stretches' loops are each compiled for the instructions they take
+// (the judging inlined, so that its masks stay in ordinary registers: the
+// bit instructions of BMI, which every such processor has, do each "and
+// not" there), and spelled out for each path: a body shared through a
+// template would hold the instructions outside their target. A half whose
+// pieces follow one another in the record is taken whole, in one load, and
+// a stretch of whole numbers alone is judged without its points: a loop for
+// each way, chosen by the stretch.
+template <bool kSixtyFour>
+std::int64_t RecordShapes::readableRunWide(const char* records, std::int64_t count, std::size_t length) const
 {
-    count = daysReadableRun(records, count, length);
     static constexpr auto kRuns = []<std::size_t... way>(std::index_sequence<way...>)
     {
-        return std::array<StretchRun, sizeof...(way)>{
-            &RecordShapes::stretchRunSixtyFour<(way & 1) != 0, (way & 2) != 0, (way & 4) != 0>...};
+        if constexpr (kSixtyFour)
+            return std::array<StretchRun, sizeof...(way)>{
+                &RecordShapes::stretchRunSixtyFour<(way & 1) != 0, (way & 2) != 0, (way & 4) != 0>...};
+        else
+            return std::array<StretchRun, sizeof...(way)>{
+                &RecordShapes::stretchRun<(way & 1) != 0, (way & 2) != 0, (way & 4) != 0>...};
     }
     (std::make_index_sequence<8>());
-    for (const Stretch& s : m_stretches)
-        count = (this->*kRuns[s.way])(s, records, count, length);
-    return restReadableRun(records, count, length);
-}
-
-[[gnu::target("avx2,bmi")]] std::int64_t RecordShapes::readableRunThirtyTwo(const char* records, std::int64_t count,
-                                                                            std::size_t length) const
-{
     count = daysReadableRun(records, count, length);
-    static constexpr auto kRuns = []<std::size_t... way>(std::index_sequence<way...>)
-    {
-        return std::array<StretchRun, sizeof...(way)>{
-            &RecordShapes::stretchRun<(way & 1) != 0, (way & 2) != 0, (way & 4) != 0>...};
-    }
-    (std::make_index_sequence<8>());
     for (const Stretch& s : m_stretches)
         count = (this->*kRuns[s.way])(s, records, count, length);
     return restReadableRun(records, count, length);
@@ -863,10 +852,10 @@ std::int64_t RecordShapes::readableRun(const char* records, std::int64_t count, 
 #if defined(__x86_64__)
     case Taking::ThirtyTwo:
         return inSpans(records, count, length,
-                       [&](const char* span, std::int64_t n) { return readableRunThirtyTwo(span, n, length); });
+                       [&](const char* span, std::int64_t n) { return readableRunWide<false>(span, n, length); });
     case Taking::SixtyFour:
         return inSpans(records, count, length,
-                       [&](const char* span, std::int64_t n) { return readableRunSixtyFour(span, n, length); });
+                       [&](const char* span, std::int64_t n) { return readableRunWide<true>(span, n, length); });
 #else
     case Taking::ThirtyTwo:
     case Taking::SixtyFour:

@@ -145,17 +145,18 @@ private:
     // bytes have been judged in fours.
     template <bool kDaysJudged>
     bool readableBeyondStretches(bool vouched, const char* record) const;
-    // readableRun() with the stretches' marks taken by the path's own
-    // instructions, by the model, or not at all.
-    std::int64_t readableRunSixtyFour(const char* records, std::int64_t count, std::size_t length) const;
+    // readableRun() on a wide path (with kSixtyFour the 512-bit one, else
+    // the 256-bit one), over a span of records: the dates, each stretch by
+    // the path's loop for its way, then the rest.
+    template <bool kSixtyFour>
+    std::int64_t readableRunWide(const char* records, std::int64_t count, std::size_t length) const;
     // How many of the records, up to the first that is not, have every date
     // of m_days readable, judged in fours.
+    std::int64_t daysReadableRun(const char* records, std::int64_t count, std::size_t length) const;
     // How many of the records, their stretches and dates judged, have the
     // rest readable too: the numbers of many digits, dates of another
     // length, the logicals. Most layouts have none, and pass no record again.
     std::int64_t restReadableRun(const char* records, std::int64_t count, std::size_t length) const;
-    std::int64_t daysReadableRun(const char* records, std::int64_t count, std::size_t length) const;
-    std::int64_t readableRunThirtyTwo(const char* records, std::int64_t count, std::size_t length) const;
     // The records of a stretch vouched for, each way of taking its halves a
     // loop of its own on each wide path.
     using StretchRun = std::int64_t (RecordShapes::*)(const Stretch&, const char*, std::int64_t, std::size_t) const;
