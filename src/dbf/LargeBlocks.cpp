@@ -39,22 +39,29 @@ struct Mapping {
     std::size_t bytes = 0;
 };
 
+Mapping& mappingOf(void* block)
+{
+    return static_cast<Mapping*>(block)[-1];
+}
+
 struct KeptBlocks {
     std::mutex lock;
-    std::vector<std::pair<char*, Mapping>> blocks;
+    std::vector<char*> blocks;  // each knows its mapping (mappingOf)
     std::size_t bytes = 0;
 };
 
+// Never destroyed: a block held by a static object may be given back
+// while the program ends, after the statics made later are gone.
 KeptBlocks& kept()
 {
-    static KeptBlocks blocks;
-    return blocks;
+    static KeptBlocks* const blocks = new KeptBlocks;
+    return *blocks;
 }
 
-// The room a block of `mapped` bytes gives.
-std::size_t roomOf(std::size_t mapped)
+// The room a block gives.
+std::size_t roomOf(char* block)
 {
-    return mapped - kLargePage;
+    return mappingOf(block).bytes - kLargePage;
 }
 
 // A kept block with room for `bytes`, and no more than twice that, the
@@ -65,34 +72,29 @@ char* takeKept(std::size_t bytes)
     const std::lock_guard<std::mutex> guard(k.lock);
     auto best = k.blocks.end();
     for (auto it = k.blocks.begin(); it != k.blocks.end(); ++it) {
-        const std::size_t room = roomOf(it->second.bytes);
-        if (room >= bytes && room <= 2 * roundUp(bytes, kLargePage)
-            && (best == k.blocks.end() || room < roomOf(best->second.bytes)))
+        const std::size_t room = roomOf(*it);
+        if (room >= bytes && room <= 2 * roundUp(bytes, kLargePage) && (best == k.blocks.end() || room < roomOf(*best)))
             best = it;
     }
     if (best == k.blocks.end())
         return nullptr;
-    char* block = best->first;
-    k.bytes -= best->second.bytes;
+    char* block = *best;
+    k.bytes -= mappingOf(block).bytes;
     k.blocks.erase(best);
     return block;
 }
 
 // Keeps the block for a later ask, when there is room among those kept.
-bool keep(char* block, const Mapping& mapping)
+bool keep(char* block)
 {
     KeptBlocks& k = kept();
     const std::lock_guard<std::mutex> guard(k.lock);
-    if (k.bytes + mapping.bytes > kMostKeptBytes)
+    const std::size_t mapped = mappingOf(block).bytes;
+    if (k.bytes + mapped > kMostKeptBytes)
         return false;
-    k.blocks.emplace_back(block, mapping);
-    k.bytes += mapping.bytes;
+    k.blocks.push_back(block);
+    k.bytes += mapped;
     return true;
-}
-
-Mapping& mappingOf(void* block)
-{
-    return static_cast<Mapping*>(block)[-1];
 }
 
 }  // namespace
@@ -119,9 +121,10 @@ void FreeLargeBlock(void* block, std::size_t)
 {
     if (!block)
         return;
-    const Mapping mapping = mappingOf(block);
-    if (!keep(static_cast<char*>(block), mapping))
+    if (!keep(static_cast<char*>(block))) {
+        const Mapping mapping = mappingOf(block);
         ::munmap(mapping.start, mapping.bytes);
+    }
 }
 
 #else
